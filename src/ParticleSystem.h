@@ -1,0 +1,24 @@
+// The rain: a ring of particle slots, their emission, update and drawing.
+#pragma once
+
+#include "Particle.h"
+
+class ParticleSystem {
+  public:
+    ParticleSystem();
+    ~ParticleSystem();
+
+    void init();
+    void draw();
+    void update(double time); // milliseconds
+    void setDrawMethod(int type);
+
+  private:
+    double systemTime;
+    Particle* particles;
+    int posArrayIndex;
+    int drawMethod;
+    int particleTexture;
+
+    friend struct ParticleSystemInspector; // lets the tests read the private state
+};

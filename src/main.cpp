@@ -1,0 +1,244 @@
+#include "main.h"
+
+#include "shaderdev.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+#include <cmath>
+#include <cstdio>
+
+// Static initialisation runs in this order: the trackball, the clock, the rain.
+CTrackball trackball;
+float fov = 45.0f;
+float aRatio = 1.0f;
+CFAbsoluteTime startTime = CFAbsoluteTimeGetCurrent();
+CFAbsoluteTime oldTime = startTime;
+int framecount = 0;
+float currentFPS = 0.0f;
+bool lightRot = false;
+float lightRotPos = 0.0f;
+static const float ltSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+static const float ltAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+static const float ltDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+float ltPosition[4] = {4.0f, 0.0f, 5.0f, 1.0f};
+ParticleSystem pSystem;
+bool animatePS = true;
+
+static const int timerPeriod = 10;        // milliseconds between ticks
+static const double tickLength = 10.0;    // milliseconds of rain per tick
+static const double orbitStep = 0.01;     // radians of light orbit per tick
+static const double orbitRadius = 4.0;    // of the light around the z axis
+static const float zoomStep = 5.0f;       // degrees per zoom key
+static const float widestFov = 150.0f;    // degrees
+static const float narrowestFov = 0.0f;   // degrees
+static const double fullBarFPS = 100.0;   // frame rate that fills the bar
+static const int fullBar = 178;           // overlay units between the bar's ends
+static const int barBottom = 189;         // overlay y of the bar's foot
+
+static void rebuildProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fov, aRatio, 5.0, 55.0);
+}
+
+void init(int width, int height) {
+    loadResources();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+    aRatio = (float)width / (float)height;
+    rebuildProjection();
+
+    trackball.tbInit(0);
+
+    // The modelview is still the identity, so the light sits in eye space.
+    glLightfv(GL_LIGHT0, GL_SPECULAR, ltSpecular);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ltAmbient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, ltDiffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
+    glEnable(GL_LIGHT0);
+
+    pSystem.init();
+    glutTimerFunc(timerPeriod, animate, 0);
+}
+
+void display() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    trackball.tbMatrix();
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    drawShader();
+    pSystem.draw();
+    glDisable(GL_LIGHTING);
+
+    // The light marker, shaped by whatever point parameters the rain left.
+    glPointSize(10.0f);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    glBegin(GL_POINTS);
+    glVertex3fv(ltPosition);
+    glEnd();
+
+    drawFPS();
+    glFlush();
+    glutSwapBuffers();
+}
+
+void reshape(int width, int height) {
+    glViewport(0, 0, width, height);
+    trackball.tbReshape(width, height);
+    // A minimised window reports a height of 0; keep the aspect finite.
+    aRatio = (float)width / (float)(height == 0 ? 1 : height);
+    rebuildProjection();
+}
+
+void animate(int value) {
+    if (lightRot) {
+        lightRotPos = (float)(lightRotPos + orbitStep);
+        ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
+        ltPosition[1] = (float)(orbitRadius * std::sin((double)lightRotPos));
+        // Given under the identity: the light moves in eye space.
+        glPushMatrix();
+        glLoadIdentity();
+        glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
+        glPopMatrix();
+    }
+    if (animatePS)
+        pSystem.update(tickLength);
+    glutPostRedisplay();
+    glutTimerFunc(timerPeriod, animate, value + 1);
+}
+
+void drawFPS() {
+    CFAbsoluteTime newTime = CFAbsoluteTimeGetCurrent();
+    if (newTime - oldTime > 1.0) {
+        // The closing frame is counted in neither interval.
+        currentFPS = (float)(framecount / (newTime - oldTime));
+        oldTime = newTime;
+        framecount = 0;
+    } else {
+        framecount++;
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, 200.0, 200.0, 0.0, -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(10.0f, 10.0f);
+    glVertex2f(20.0f, 10.0f);
+    glVertex2f(20.0f, 190.0f);
+    glVertex2f(10.0f, 190.0f);
+    glEnd();
+
+    int len = (int)(currentFPS / fullBarFPS * fullBar);
+    if (len > fullBar)
+        len = fullBar;
+    float top = (float)(barBottom - len);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex2f(11.0f, top);
+    glVertex2f(19.0f, top);
+    glVertex2f(11.0f, (float)barBottom);
+    glVertex2f(19.0f, (float)barBottom);
+    glEnd();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+}
+
+void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
+    switch (key) {
+    case '-':
+        fov += zoomStep;
+        if (fov > widestFov)
+            fov = widestFov;
+        rebuildProjection();
+        break;
+    case '=':
+        fov -= zoomStep;
+        if (fov < narrowestFov)
+            fov = narrowestFov;
+        rebuildProjection();
+        break;
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        selectShader(key - '0');
+        break;
+    case 'r':
+    case 'R':
+        loadShaders();
+        break;
+    case 'a':
+        animatePS = !animatePS;
+        break;
+    case 'l':
+        lightRot = !lightRot;
+        break;
+    case 'q':
+        pSystem.setDrawMethod(1);
+        break;
+    case 'w':
+        pSystem.setDrawMethod(2);
+        break;
+    case 'e':
+        pSystem.setDrawMethod(3);
+        break;
+    case 'x':
+    case 'y':
+    case 'z':
+        trackball.tbKeyboard(key);
+        break;
+    }
+    glutPostRedisplay();
+}
+
+void handleMouseClick(int button, int state, int x, int y) { trackball.tbMouse(button, state, x, y); }
+
+void handleMouseMotion(int x, int y) { trackball.tbMotion(x, y); }
+
+int main(int argc, char** argv) {
+    const int width = 800;
+    const int height = 800;
+
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(width, height);
+    glutCreateWindow("Tessaline");
+
+    GLenum err = glewInit();
+    if (err != GLEW_OK) {
+        printf("Error initalizing GLEW\n");
+        fflush(stdout);
+    }
+
+    init(width, height);
+
+    glutMouseFunc(handleMouseClick);
+    glutMotionFunc(handleMouseMotion);
+    glutKeyboardFunc(handleKeyboardEvent);
+    glutDisplayFunc(display);
+    glutReshapeFunc(reshape);
+    glutMainLoop();
+    return 0;
+}

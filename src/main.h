@@ -1,0 +1,30 @@
+// The application shell: window, frame loop, timer, light, input commands and
+// the frame-rate meter.
+#pragma once
+
+#include "Clock.h"
+#include "ParticleSystem.h"
+#include "Trackball.h"
+
+extern CTrackball trackball;
+extern float fov;
+extern float aRatio;
+extern CFAbsoluteTime startTime;
+extern CFAbsoluteTime oldTime;
+extern int framecount;
+extern float currentFPS;
+extern bool lightRot;
+extern float lightRotPos;
+extern float ltPosition[4];
+extern ParticleSystem pSystem;
+extern bool animatePS;
+
+void init(int width, int height);
+void display();
+void reshape(int width, int height);
+void animate(int value);
+void drawFPS();
+
+void handleKeyboardEvent(unsigned char key, int x, int y);
+void handleMouseClick(int button, int state, int x, int y);
+void handleMouseMotion(int x, int y);

@@ -1,0 +1,50 @@
+// One GLSL program built from a vertex and a fragment source through the
+// ARB shader-object extension. Every GL operation is a no-op without GLSL.
+#pragma once
+
+#include <GL/glew.h>
+#include <string>
+
+class Shader {
+  public:
+    Shader();
+    ~Shader();
+
+    int loadVertexShaderFromFile(std::string filename);
+    int loadFragmentShaderFromFile(std::string filename);
+    void loadVertexShaderFromString(std::string code);
+    void loadFragmentShaderFromString(std::string code);
+    void setVertexStraightThrough();
+
+    void compileAndLink();
+    void enableShader() const;
+    void disableShader() const;
+
+    // The uniform calls leave program 0 bound.
+    void setFloatVariable(GLint location, float value);
+    void setIntVariable(GLint location, int value);
+    int getVariableLocation(const char* varName);
+
+    GLuint getHandle() const { return _handle; }
+
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+  private:
+    int loadShaderFile(const std::string& filename, std::string& dest);
+
+    std::string _vertexCode;
+    std::string _fragmentCode;
+    GLuint _handle;
+    GLuint _vertexHandle;
+    GLuint _fragmentHandle;
+    GLint _linked;
+
+    static const char* vertexStraightThrough;
+
+    friend struct ShaderInspector; // lets the tests read the private state
+};
+
+// Print the GL's info log of a shader or program object, if it has one.
+void printShaderInfoLog(int _handle);
+void printProgramInfoLog(int _handle);

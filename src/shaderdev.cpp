@@ -1,0 +1,166 @@
+#include "shaderdev.h"
+
+#include "png/PNGImage.h"
+
+#include <GL/glu.h>
+#include <cstdio>
+
+bool initialized = false;
+int textures[2][2] = {{0, 0}, {0, 0}};
+float textures_param[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+Shader shaders[8];
+int selectedTex = 0;
+int selectedShader = 0;
+
+static const int numberOfShaders = 8;
+
+static const char* const vertexFiles[numberOfShaders] = {
+    "shaders/shader1.vert", "shaders/shader2.vert", "shaders/shader3.vert", "shaders/shader4.vert",
+    "shaders/shader5.vert", "shaders/shader6.vert", "shaders/shader7.vert", "shaders/shader8.vert",
+};
+
+static const char* const fragmentFiles[numberOfShaders] = {
+    "shaders/shader1.frag", "shaders/shader2.frag", "shaders/shader3.frag", "shaders/shader4.frag",
+    "shaders/shader5.frag", "shaders/shader6.frag", "shaders/shader7.frag", "shaders/shader8.frag",
+};
+
+int registerImage(const char* filename) {
+    PNGImage anImage(filename);
+
+    GLuint glName = 0;
+    glGenTextures(1, &glName);
+    if (glName == 0)
+        return 0;
+
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+
+    int bits = anImage.numberOfBitsPerPixel();
+    if (bits != 24 && bits != 32)
+        return -1;
+    GLenum format = bits == 24 ? GL_RGB : GL_RGBA;
+
+    // The rows are tightly packed; the GL's default alignment of 4 would read
+    // RGB rows of other widths past the end of the buffer.
+    bool packed = (anImage.width() * (bits / 8)) % 4 != 0;
+    GLint oldAlignment = 4;
+    if (packed) {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, format, anImage.width(), anImage.height(), 0, format,
+                 GL_UNSIGNED_BYTE, anImage.data());
+    GLenum err = glGetError();
+    if (packed)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+
+    if (err != GL_NO_ERROR) {
+        printf("glError in registerImage: %s caught\n", (const char*)gluErrorString(err));
+        fflush(stdout);
+    }
+    return (int)glName;
+}
+
+void loadResources() {
+    textures[0][0] = registerImage("images/1-heightmap.png");
+    textures[0][1] = registerImage("images/1-normalmap.png");
+    textures[1][0] = registerImage("images/2-heightmap.png");
+    textures[1][1] = registerImage("images/2-normalmap.png");
+
+    textures_param[0][0] = 0.04f;
+    textures_param[0][1] = -0.02f;
+    textures_param[1][0] = 0.1f;
+    textures_param[1][1] = -0.1f;
+
+    loadShaders();
+    initialized = true;
+}
+
+void loadShaders() {
+    for (int k = 0; k < numberOfShaders; k++) {
+        shaders[k].loadVertexShaderFromFile(vertexFiles[k]);
+        shaders[k].loadFragmentShaderFromFile(fragmentFiles[k]);
+        shaders[k].compileAndLink();
+    }
+    updateSelectedShader();
+}
+
+void selectShader(int shader) {
+    if (shader == 0)
+        selectedTex = 1;
+    else if (shader >= 1 && shader <= 8)
+        selectedShader = shader - 1;
+    else if (shader == 9)
+        selectedTex = 0;
+    updateSelectedShader();
+}
+
+void updateSelectedShader() {
+    if (!initialized)
+        return;
+
+    Shader& shader = shaders[selectedShader];
+    int location = shader.getVariableLocation("colourMap");
+    if (location >= 0)
+        shader.setIntVariable(location, 0);
+    location = shader.getVariableLocation("normalMap");
+    if (location >= 0)
+        shader.setIntVariable(location, 1);
+    location = shader.getVariableLocation("perspectiveBias");
+    if (location >= 0)
+        shader.setFloatVariable(location, textures_param[selectedTex][1]);
+    location = shader.getVariableLocation("heightScale");
+    if (location >= 0)
+        shader.setFloatVariable(location, textures_param[selectedTex][0]);
+}
+
+// Sets a constant vertex attribute of the program, if it has one. Asking for an
+// attribute the program lacks, or of no program, would leave a GL error that
+// the next shader build reports as its own.
+static void setConstantAttribute(GLuint program, const char* name, float x, float y, float z) {
+    if (program == 0)
+        return;
+    GLint location = glGetAttribLocationARB(program, name);
+    if (location >= 0)
+        glVertexAttrib3f(location, x, y, z);
+}
+
+void drawShader() {
+    if (!initialized)
+        return;
+
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textures[selectedTex][0]);
+    glActiveTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textures[selectedTex][1]);
+
+    Shader& shader = shaders[selectedShader];
+    shader.enableShader();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // The tangent runs along +y and the binormal along +x.
+    setConstantAttribute(shader.getHandle(), "Tangent", 0.0f, 1.0f, 0.0f);
+    setConstantAttribute(shader.getHandle(), "Binormal", 1.0f, 0.0f, 0.0f);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-5.0f, -5.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(5.0f, -5.0f, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-5.0f, 5.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(5.0f, 5.0f, 0.0f);
+    glEnd();
+
+    shader.disableShader();
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_TEXTURE_2D);
+}

@@ -1,0 +1,93 @@
+# Shared by the end-to-end tests and scripts/run: a private virtual X server,
+# the real program started in a working directory, its window found, driven,
+# captured and stopped. Source it from POSIX sh; functions are prefixed rw_.
+#
+#   rw_xserver_start          start Xvfb on a free display, export DISPLAY
+#   rw_start DIR [ARGS...]    run the program in DIR; output to $RW_OUT/stdout, stderr
+#   rw_wait_window            wait for the "Tessaline" window, move it to (0, 0)
+#   rw_key NAME...            press keys with real key events (xdotool key names)
+#   rw_shot FILE              save a screenshot of the window
+#   rw_stop                   end the program and the X server
+#
+# RW_ROOT is the repository root (default: the working directory); RW_BIN
+# names the program (default $RW_ROOT/build/rainwright); RW_WRAP, if set, is put
+# in front of it (for example "apitrace trace -o FILE"). RW_OUT is a fresh
+# temporary folder unless set.
+
+: "${RW_ROOT:=$(pwd)}"
+: "${RW_BIN:=$RW_ROOT/build/rainwright}"
+: "${RW_WRAP:=}"
+: "${RW_OUT:=$(mktemp -d)}"
+RW_PID=""
+RW_XPID=""
+RW_WID=""
+
+rw_fail() {
+    echo "FAIL: $*" >&2
+    rw_stop
+    exit 1
+}
+
+rw_xserver_start() {
+    rm -f "$RW_OUT/display"
+    # -displayfd picks a free display atomically, so tests can run in parallel.
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$RW_OUT/display" 2>"$RW_OUT/xvfb.log" &
+    RW_XPID=$!
+    i=0
+    while [ ! -s "$RW_OUT/display" ]; do
+        i=$((i + 1))
+        [ $i -le 100 ] || rw_fail "Xvfb did not start"
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$RW_OUT/display")
+    export DISPLAY
+}
+
+rw_start() {
+    dir=$1
+    shift
+    # Line-buffered, so that output survives the signal that stops the program.
+    (cd "$dir" && exec $RW_WRAP stdbuf -oL -eL "$RW_BIN" "$@" \
+        >"$RW_OUT/stdout" 2>"$RW_OUT/stderr") &
+    RW_PID=$!
+}
+
+rw_wait_window() {
+    i=0
+    RW_WID=""
+    while [ -z "$RW_WID" ]; do
+        i=$((i + 1))
+        [ $i -le 300 ] || rw_fail "the window never appeared"
+        kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program ended before its window appeared"
+        RW_WID=$(xdotool search --onlyvisible --name '^Tessaline$' 2>/dev/null | head -n 1) || true
+        [ -n "$RW_WID" ] || sleep 0.1
+    done
+    # Without a window manager the window sits at (-1, -1).
+    xdotool windowmove "$RW_WID" 0 0
+    xdotool windowfocus "$RW_WID" 2>/dev/null || true
+    sleep 0.3
+}
+
+rw_key() {
+    for k in "$@"; do
+        xdotool key "$k"
+    done
+}
+
+rw_shot() {
+    import -window "$RW_WID" "$1"
+}
+
+rw_stop() {
+    if [ -n "$RW_PID" ]; then
+        pkill -TERM -P "$RW_PID" 2>/dev/null || true
+        kill -TERM "$RW_PID" 2>/dev/null || true
+        wait "$RW_PID" 2>/dev/null || true
+        RW_PID=""
+    fi
+    if [ -n "$RW_XPID" ]; then
+        kill -TERM "$RW_XPID" 2>/dev/null || true
+        wait "$RW_XPID" 2>/dev/null || true
+        RW_XPID=""
+    fi
+}
