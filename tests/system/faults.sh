@@ -1,0 +1,114 @@
+#!/bin/sh
+# Faults and bad input: runs the real program from a prepared copy of its
+# files with one thing broken, checks its exact output and that it keeps
+# running and drawing. Usage: faults.sh CASE (the cases are listed below).
+set -eu
+. tests/e2e/harness.sh
+case_name=$1
+work=$RW_OUT/work
+out=$RW_OUT/stdout
+mkdir -p "$work"
+cp -R "$RW_ROOT/shaders" "$RW_ROOT/images" "$work"
+
+# A pair that compiles but cannot link: the fragment stage reads a varying
+# that the vertex stage never writes.
+unlinkable_vertex='void main() { gl_Position = ftransform(); }'
+unlinkable_fragment='varying vec3 neverWritten; void main() { gl_FragColor = vec4(neverWritten, 1.0); }'
+
+expect_output() {
+    printf '%s' "$1" >"$RW_OUT/expected"
+    cmp -s "$RW_OUT/expected" "$out" ||
+        rw_fail "standard output differs; expected [$(cat "$RW_OUT/expected")] got [$(cat "$out")]"
+}
+
+# Standard output must be exactly COUNT info-log blocks whose header starts
+# with PREFIX, each announcing the length of its log plus the NUL.
+expect_blocks() {
+    awk -v prefix="$1" -v count="$2" '
+        function close_block() { if (n != "" && bytes != n) bad = "length " n " announced, " bytes " printed" }
+        index($0, prefix) == 1 && match($0, /InfoLog \([0-9]+\):$/) {
+            close_block()
+            n = substr($0, RSTART + 9, RLENGTH - 11) + 0; bytes = 0; blocks++; next
+        }
+        NR == 1 { bad = "unexpected first line: " $0 }
+        { bytes += length($0) + 1 }
+        END {
+            close_block()
+            if (blocks != count) bad = blocks " blocks instead of " count
+            if (bad != "") { print bad; exit 1 }
+        }' "$out" >"$RW_OUT/why" || rw_fail "$(cat "$RW_OUT/why"); output: $(cat "$out")"
+}
+
+# The window keeps drawing: zooming out changes the picture.
+expect_drawing() {
+    rw_shot "$RW_OUT/before.png"
+    rw_key minus minus
+    sleep 1
+    rw_shot "$RW_OUT/after.png"
+    changed=$(compare -metric AE "$RW_OUT/before.png" "$RW_OUT/after.png" null: 2>&1 || true)
+    [ "${changed%% *}" != 0 ] || rw_fail "the picture did not change after zooming"
+    kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died"
+}
+
+start() {
+    rw_xserver_start
+    rw_start "$work"
+    rw_wait_window
+    sleep 1
+}
+
+case $case_name in
+no-images)
+    rm -r "$work/images"
+    start
+    expect_output "File could not be opened.File could not be opened.File could not be opened.File could not be opened.File could not be opened."
+    ;;
+truncated-image)
+    size=$(wc -c <"$work/images/1-heightmap.png")
+    head -c $((size / 2)) "$RW_ROOT/images/1-heightmap.png" >"$work/images/1-heightmap.png"
+    start
+    expect_output "setjmp failed for file"
+    ;;
+not-png)
+    echo "not an image" >"$work/images/2-normalmap.png"
+    start
+    expect_output "File is not a valid png file"
+    ;;
+16-bit-image)
+    convert "$RW_ROOT/images/1-normalmap.png" -depth 16 "PNG48:$work/images/1-normalmap.png"
+    start
+    expect_output "File has an unsupported bit depth. The bit depth must be 8."
+    ;;
+palette-image)
+    convert "$RW_ROOT/images/rain.png" -colors 16 "PNG8:$work/images/rain.png"
+    start
+    expect_output "File has an unsupported color type. RGB and RGBA images are supported."
+    ;;
+no-shaders)
+    rm -r "$work/shaders"
+    start
+    expect_blocks "Vertex Code Error:Shader InfoLog (" 8
+    ;;
+missing-vertex)
+    rm "$work/shaders/shader3.vert"
+    start
+    expect_blocks "Vertex Code Error:Shader InfoLog (" 1
+    ;;
+bad-fragment)
+    echo "this is not GLSL" >"$work/shaders/shader4.frag"
+    start
+    expect_blocks "Fragment Code Error:Shader InfoLog (" 1
+    ;;
+no-link)
+    echo "$unlinkable_vertex" >"$work/shaders/shader5.vert"
+    echo "$unlinkable_fragment" >"$work/shaders/shader5.frag"
+    start
+    expect_blocks "Program InfoLog (" 1
+    ;;
+*)
+    rw_fail "unknown case $case_name"
+    ;;
+esac
+expect_drawing
+rw_stop
+echo "faults: $case_name passed"
