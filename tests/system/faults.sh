@@ -22,8 +22,10 @@ expect_output() {
 }
 
 # Standard output must be exactly COUNT info-log blocks whose header starts
-# with PREFIX, each announcing the length of its log plus the NUL.
+# with PREFIX, each announcing the length of its log plus the NUL. A third
+# argument skips that many bytes of output printed earlier.
 expect_blocks() {
+    tail -c +$((${3:-0} + 1)) "$out" >"$RW_OUT/new"
     awk -v prefix="$1" -v count="$2" '
         function close_block() { if (n != "" && bytes != n) bad = "length " n " announced, " bytes " printed" }
         index($0, prefix) == 1 && match($0, /InfoLog \([0-9]+\):$/) {
@@ -36,7 +38,7 @@ expect_blocks() {
             close_block()
             if (blocks != count) bad = blocks " blocks instead of " count
             if (bad != "") { print bad; exit 1 }
-        }' "$out" >"$RW_OUT/why" || rw_fail "$(cat "$RW_OUT/why"); output: $(cat "$out")"
+        }' "$RW_OUT/new" >"$RW_OUT/why" || rw_fail "$(cat "$RW_OUT/why"); output: $(cat "$RW_OUT/new")"
 }
 
 # The window keeps drawing: zooming out changes the picture.
@@ -49,6 +51,15 @@ expect_drawing() {
     [ "${changed%% *}" != 0 ] || rw_fail "the picture did not change after zooming"
     kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died"
 }
+
+# Pixels that differ from the picture FILE, the meter's column left out.
+differs_from() {
+    rw_shot "$RW_OUT/now.png"
+    d=$(compare -metric AE -extract 680x800+120+0 "$1" "$RW_OUT/now.png" null: 2>&1 || true)
+    echo "${d%% *}"
+}
+
+size() { wc -c <"$out"; }
 
 start() {
     rw_xserver_start
@@ -104,6 +115,39 @@ no-link)
     echo "$unlinkable_fragment" >"$work/shaders/shader5.frag"
     start
     expect_blocks "Program InfoLog (" 1
+    ;;
+edit-reload)
+    # Edit the selected program while the program runs; the rain stands still
+    # so that pictures can be compared.
+    start
+    rw_key a r
+    sleep 2
+    rw_shot "$RW_OUT/good.png"
+    cp "$work/shaders/shader1.frag" "$RW_OUT/shader1.frag"
+    cp "$work/shaders/shader1.vert" "$RW_OUT/shader1.vert"
+
+    before=$(size)
+    echo "this is not GLSL" >"$work/shaders/shader1.frag"
+    rw_key r
+    sleep 2
+    expect_blocks "Fragment Code Error:Shader InfoLog (" 1 "$before"
+    [ "$(differs_from "$RW_OUT/good.png")" = 0 ] || rw_fail "the earlier program stopped drawing"
+
+    before=$(size)
+    echo "$unlinkable_vertex" >"$work/shaders/shader1.vert"
+    echo "$unlinkable_fragment" >"$work/shaders/shader1.frag"
+    rw_key r
+    sleep 2
+    expect_blocks "Program InfoLog (" 1 "$before"
+    [ "$(differs_from "$RW_OUT/good.png")" != 0 ] || rw_fail "a failed link still draws the program"
+
+    before=$(size)
+    cp "$RW_OUT/shader1.frag" "$RW_OUT/shader1.vert" "$work/shaders/"
+    rw_key r
+    sleep 2
+    [ "$(size)" = "$before" ] || rw_fail "the restored shader printed: $(tail -c +$((before + 1)) "$out")"
+    [ "$(differs_from "$RW_OUT/good.png")" = 0 ] || rw_fail "the restored shader does not draw as before"
+    rw_key a
     ;;
 *)
     rw_fail "unknown case $case_name"
