@@ -1,0 +1,14 @@
+#!/bin/sh
+# The committed images are exactly what the generator makes: regenerate them
+# into a temporary folder and compare byte for byte.
+# Usage: images-regenerate.sh GENERATOR   (run from the repository root)
+set -eu
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "regenerating the images into $out"
+"$1" "$out"
+for f in 1-heightmap.png 1-normalmap.png 2-heightmap.png 2-normalmap.png rain.png; do
+    echo "comparing images/$f"
+    cmp "images/$f" "$out/$f"
+done

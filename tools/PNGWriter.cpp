@@ -1,0 +1,32 @@
+#include "PNGWriter.h"
+
+#include <cstdio>
+#include <png.h>
+
+bool writePNG(const std::string& fileName, int width, int height, int channels,
+              const unsigned char* rows) {
+    FILE* fp = std::fopen(fileName.c_str(), "wb");
+    if (!fp) {
+        std::fprintf(stderr, "cannot create %s\n", fileName.c_str());
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(fp);
+        std::fprintf(stderr, "cannot write %s\n", fileName.c_str());
+        return false;
+    }
+    png_init_io(png, fp);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, width, height, 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; y++)
+        png_write_row(png, rows + (size_t)y * width * channels);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(fp) == 0;
+}
