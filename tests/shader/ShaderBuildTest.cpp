@@ -1,6 +1,7 @@
 // Building, rebuilding and using shader programs in a real GL context, with
 // the exact diagnostics each build prints.
 #include "GLTest.h"
+#include "InfoLogs.h"
 #include "shader/Shader.h"
 
 #include <GL/glu.h>
@@ -19,12 +20,6 @@ struct ShaderInspector {
 
 namespace {
 
-const char redFragment[] = "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }";
-const char greenFragment[] = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }";
-const char brokenVertex[] = "void main() { gl_Position = ftransform() }";
-const char brokenFragment[] = "void main() { gl_FragColor = vec4(1.0) }";
-// Compiles, but a program needs a main in every stage.
-const char vertexWithoutMain[] = "void helper() {}";
 const char uniformFragment[] =
     "uniform float level; uniform int count;\n"
     "void main() { gl_FragColor = vec4(level, float(count), 0.0, 1.0); }";
@@ -32,47 +27,12 @@ const char uniformFragment[] =
 // The colour the fixed-function pipeline draws when no program is in use.
 const GLubyte fallbackColour[3] = {0, 0, 255};
 
-// What the GL logs for a shader or a program, found with its own objects so the
-// expected output does not depend on the code under test.
 std::string shaderLogBlock(GLenum type, const std::string& source) {
-    GLuint object = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(object, 1, &text, nullptr);
-    glCompileShader(object);
-    GLint length = 0;
-    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(std::max(length, 1));
-    glGetShaderInfoLog(object, length, nullptr, log.data());
-    glDeleteShader(object);
-    if (length <= 1)
-        return "";
-    return "Shader InfoLog (" + std::to_string(length) + "):\n" + log.data() + "\n";
+    return logBlock("Shader InfoLog (", shaderLog(type, source));
 }
 
-// The program's log is read before anything else can touch it.
 std::string programLogBlock(const std::string& vertex, const std::string& fragment) {
-    GLuint program = glCreateProgram();
-    const std::string* sources[2] = {&vertex, &fragment};
-    const GLenum types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    GLuint shaders[2];
-    for (int k = 0; k < 2; k++) {
-        shaders[k] = glCreateShader(types[k]);
-        const char* text = sources[k]->c_str();
-        glShaderSource(shaders[k], 1, &text, nullptr);
-        glCompileShader(shaders[k]);
-        glAttachShader(program, shaders[k]);
-    }
-    glLinkProgram(program);
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(std::max(length, 1));
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    glDeleteProgram(program);
-    glDeleteShader(shaders[0]);
-    glDeleteShader(shaders[1]);
-    if (length <= 1)
-        return "";
-    return "Program InfoLog (" + std::to_string(length) + "):\n" + log.data() + "\n";
+    return logBlock("Program InfoLog (", programLog(vertex, fragment));
 }
 
 GLint currentProgram() {
@@ -217,7 +177,7 @@ const FailureCase failureCases[] = {
      [](const FailureCase& c) {
          return "Vertex Code Error:" + shaderLogBlock(GL_VERTEX_SHADER, c.vertex);
      }},
-    {"broken_fragment", "void main() { gl_Position = ftransform(); }", brokenFragment,
+    {"broken_fragment", goodVertex, brokenFragment,
      [](const FailureCase& c) {
          return "Fragment Code Error:" + shaderLogBlock(GL_FRAGMENT_SHADER, c.fragment);
      }},
@@ -311,10 +271,7 @@ TEST_F(ShaderBuildTest, LocationWithoutProgramIsMinusOneAndLeavesNoError) {
 }
 
 TEST_F(ShaderBuildTest, LogPrintersStaySilentWithoutALog) {
-    GLuint compiled = glCreateShader(GL_VERTEX_SHADER);
-    const char* text = "void main() { gl_Position = ftransform(); }";
-    glShaderSource(compiled, 1, &text, nullptr);
-    glCompileShader(compiled);
+    GLuint compiled = compiledShader(GL_VERTEX_SHADER, goodVertex);
     GLuint program = glCreateProgram();
 
     testing::internal::CaptureStdout();
