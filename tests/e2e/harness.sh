@@ -16,6 +16,8 @@
 
 : "${RW_ROOT:=$(pwd)}"
 : "${RW_BIN:=$RW_ROOT/build/rainwright}"
+# The program runs in other folders, so its path must not be relative.
+case $RW_BIN in /*) ;; *) RW_BIN=$RW_ROOT/$RW_BIN ;; esac
 : "${RW_WRAP:=}"
 : "${RW_OUT:=$(mktemp -d)}"
 RW_PID=""
