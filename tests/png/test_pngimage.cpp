@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <unistd.h>
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const LoaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 namespace {
 
@@ -87,6 +93,10 @@ struct SignatureCase {
     bool valid;
     long bytesConsumed;
 };
+
+void PrintTo(const SignatureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SignatureTable : public testing::TestWithParam<SignatureCase> {};
 

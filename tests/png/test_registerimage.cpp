@@ -117,13 +117,20 @@ TEST_P(RegisterRGBWidth, ReadsBackExactlyAsStoredBottomRowFirst) {
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, RegisterRGBWidth, testing::Values(1, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Widths, RegisterRGBWidth, testing::Values(1, 3, 4, 5),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "width" + std::to_string(info.param);
+                         });
 
 struct UnusableCase {
     const char* name;
     Bytes (*contents)(); // null: the file does not exist
     const char* message;
 };
+
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegisterUnusable : public RegisterImage, public testing::WithParamInterface<UnusableCase> {};
 
