@@ -19,18 +19,21 @@ varying vec3 toLight; // surface to light, texture space
 varying vec3 toEye;   // surface to eye, texture space
 
 const float shininess = 40.0;
-const float gloss = 0.25;
+const float gloss = 0.3; // of the highest parts; the low mortar and sand are matte
 
 // Light 0 on the surface at texture coordinate st, with the normal map's normal:
 // the light's ambient, its diffuse by the angle of incidence, and a Blinn-Phong
-// highlight, all in texture space.
+// highlight that grows with the height, all in texture space.
 vec3 shade(vec2 st, vec3 l, vec3 v) {
-    vec3 colour = texture2D(colourMap, st).rgb;
+    vec4 colourAndHeight = texture2D(colourMap, st);
+    vec3 colour = colourAndHeight.rgb;
     vec3 n = normalize(texture2D(normalMap, st).rgb * 2.0 - 1.0);
     float diffuse = max(dot(n, l), 0.0);
     float specular = 0.0;
-    if (diffuse > 0.0)
-        specular = gloss * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    if (diffuse > 0.0) {
+        float h = colourAndHeight.a;
+        specular = gloss * h * h * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    }
     return colour * (gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * diffuse) +
            gl_LightSource[0].specular.rgb * specular;
 }

@@ -111,7 +111,7 @@ void makeBricks(Grid& height, std::vector<Colour>& colour) {
     const double courseTexels = (double)mapSize / courses;
     const double brickTexels = (double)mapSize / bricksPerCourse;
     const double mortarHalf = 3.5; // texels
-    const double bevel = 5.0;      // texels from the brick's edge to its face
+    const double bevel = 10.0;     // texels from the brick's edge to its face
     const Colour mortar = {0.66, 0.63, 0.58};
     const Colour clay[3] = {{0.56, 0.23, 0.15}, {0.68, 0.34, 0.21}, {0.45, 0.20, 0.15}};
 
@@ -133,7 +133,7 @@ void makeBricks(Grid& height, std::vector<Colour>& colour) {
 
             double brickTop = 0.86 + 0.1 * random01(brick, course, 1);
             double grain = tiledFbm(s, t, 16, 5, 21);
-            double mortarHeight = 0.18 + 0.1 * tiledFbm(s, t, 64, 3, 31);
+            double mortarHeight = 0.34 + 0.1 * tiledFbm(s, t, 64, 3, 31);
             height.at(i, j) =
                 mortarHeight + (brickTop + 0.08 * (grain - 0.5) - mortarHeight) * face;
 
@@ -141,7 +141,6 @@ void makeBricks(Grid& height, std::vector<Colour>& colour) {
             Colour c = pick < 0.15 ? clay[2] : mix(clay[0], clay[1], pick);
             c = scaled(c, 0.8 + 0.45 * tiledFbm(s, t, 64, 3, 41) * (0.6 + 0.4 * grain));
             c = scaled(c, 0.88 + 0.24 * tiledNoise(s, t, 256, 42));
-            c = scaled(c, 0.82 + 0.18 * smoothstep(0.0, 3.0 * bevel, edge));
             Colour m = scaled(mortar, 0.85 + 0.25 * tiledFbm(s, t, 128, 2, 51));
             colour[j * mapSize + i] = mix(m, c, face);
         }

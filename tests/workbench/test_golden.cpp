@@ -1,0 +1,217 @@
+// Golden pictures: the test surface alone, for each of the eight programs and
+// both texture sets, with the program's camera, projection and light, drawn
+// into a framebuffer object and compared with tests/workbench/golden/.
+//
+// RAINWRIGHT_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
+
+#include "GLTest.h"
+#include "PNGWriter.h"
+#include "png/PNGImage.h"
+#include "shaderdev.h"
+
+#include <GL/glu.h>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int pictureSize = 256;
+// llvmpipe renders the same pixels run after run; the tolerance leaves room
+// for another rasteriser's rounding, not for a changed picture.
+const int channelTolerance = 8;
+const double differingShare = 0.005;
+
+const float programLight[4] = {4.0f, 0.0f, 5.0f, 1.0f};
+
+// Light 0 as the program's initialisation sets it, under an identity modelview,
+// at the given eye-space position.
+void setLight(const float position[4] = programLight) {
+    const float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+}
+
+// Draws one frame's surface as the display callback does, bottom row first.
+std::vector<unsigned char> render() {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pictureSize, pictureSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pictureSize, pictureSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+
+    glViewport(0, 0, pictureSize, pictureSize);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 5.0, 55.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    drawShader();
+    glDisable(GL_LIGHTING);
+
+    std::vector<unsigned char> pixels(pictureSize * pictureSize * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pictureSize, pictureSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &fbo);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    return pixels;
+}
+
+// Writes bottom-up pixels as a PNG, top row first.
+bool save(const std::string& file, const std::vector<unsigned char>& pixels) {
+    const int stride = pictureSize * 3;
+    std::vector<unsigned char> rows(pixels.size());
+    for (int y = 0; y < pictureSize; y++)
+        std::copy(pixels.begin() + y * stride, pixels.begin() + (y + 1) * stride,
+                  rows.begin() + (pictureSize - 1 - y) * stride);
+    return writePNG(file, pictureSize, pictureSize, 3, rows.data());
+}
+
+struct Picture {
+    int program; // 1 to 8, the key that selects it
+    int set;     // 0 or 1
+};
+
+std::string pictureName(const Picture& p) {
+    return "shader" + std::to_string(p.program) + "-set" + std::to_string(p.set + 1);
+}
+
+void PrintTo(const Picture& p, std::ostream* os) {
+    *os << pictureName(p);
+}
+
+class Golden : public testing::TestWithParam<Picture> {};
+
+TEST_P(Golden, SurfaceMatchesThePicture) {
+    const Picture p = GetParam();
+    testing::internal::CaptureStdout();
+    loadResources();
+    ASSERT_EQ(testing::internal::GetCapturedStdout(), "");
+    setLight();
+    selectShader(p.set == 0 ? 9 : 0);
+    selectShader(p.program);
+    std::vector<unsigned char> pixels = render();
+
+    const std::string golden = "tests/workbench/golden/" + pictureName(p) + ".png";
+    const char* update = std::getenv("RAINWRIGHT_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(save(golden, pixels));
+        return;
+    }
+
+    testing::internal::CaptureStdout();
+    PNGImage expected(golden);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(expected.numberOfBitsPerPixel(), 24) << golden;
+    ASSERT_EQ(expected.width(), pictureSize);
+    ASSERT_EQ(expected.height(), pictureSize);
+    int differing = 0, worst = 0;
+    for (int i = 0; i < pictureSize * pictureSize; i++) {
+        int largest = 0;
+        for (int c = 0; c < 3; c++)
+            largest = std::max(largest, std::abs(pixels[i * 3 + c] - expected.data()[i * 3 + c]));
+        worst = std::max(worst, largest);
+        differing += largest > channelTolerance;
+    }
+    if (differing > differingShare * pictureSize * pictureSize) {
+        std::string actual = testing::TempDir() + pictureName(p) + "-actual.png";
+        save(actual, pixels);
+        ADD_FAILURE() << differing << " pixels differ from " << golden << " (worst by " << worst
+                      << "); the picture drawn is in " << actual;
+    }
+}
+
+std::vector<Picture> allPictures() {
+    std::vector<Picture> pictures;
+    for (int set = 0; set < 2; set++)
+        for (int program = 1; program <= 8; program++)
+            pictures.push_back({program, set});
+    return pictures;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbench, Golden, testing::ValuesIn(allPictures()),
+                         [](const testing::TestParamInfo<Picture>& info) {
+                             return pictureName(info.param).replace(7, 1, "_");
+                         });
+
+// The lit effects follow the surface's frame: a light far to the right of the
+// surface brightens the sides of the bricks that face right (the normal map's
+// s component positive) more than those that face left, and a light above
+// brightens the upward faces. A frame taken the wrong way round (the
+// "Tangent" (0, 1, 0) used as the s direction) would light the wrong sides.
+TEST(Workbench, LitEffectsLightTheSidesThatFaceTheLight) {
+    testing::internal::CaptureStdout();
+    loadResources();
+    ASSERT_EQ(testing::internal::GetCapturedStdout(), "");
+    testing::internal::CaptureStdout();
+    PNGImage normals("images/1-normalmap.png");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(normals.numberOfBitsPerPixel(), 24);
+
+    // Eye-space positions: the surface's centre is at (0, 0, -20).
+    struct Case {
+        const char* name;
+        float position[4];
+        int component; // of the normal that faces the light: 0 s, 1 t
+    };
+    const Case cases[] = {{"right", {40.0f, 0.0f, -15.0f, 1.0f}, 0},
+                          {"above", {0.0f, 40.0f, -15.0f, 1.0f}, 1}};
+    // Half the visible height of the view at the surface's distance.
+    const double halfView = 20.0 * std::tan(22.5 * M_PI / 180.0);
+    for (int program = 3; program <= 8; program++) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("program " + std::to_string(program) + ", light " + c.name);
+            setLight(c.position);
+            selectShader(program);
+            std::vector<unsigned char> pixels = render();
+            double sum[2] = {0, 0};
+            int count[2] = {0, 0};
+            for (int y = 0; y < pictureSize; y++) {
+                for (int x = 0; x < pictureSize; x++) {
+                    double s = ((x + 0.5) / pictureSize * 2 - 1) * halfView / 10 + 0.5;
+                    double t = ((y + 0.5) / pictureSize * 2 - 1) * halfView / 10 + 0.5;
+                    if (s < 0.02 || s > 0.98 || t < 0.02 || t > 0.98)
+                        continue;
+                    int texel =
+                        (int)(t * normals.height()) * normals.width() + (int)(s * normals.width());
+                    int n = normals.data()[texel * 3 + c.component] - 128;
+                    const unsigned char* p = &pixels[(y * pictureSize + x) * 3];
+                    if (n > 50 || n < -50) {
+                        sum[n > 0] += p[0] + p[1] + p[2];
+                        count[n > 0]++;
+                    }
+                }
+            }
+            ASSERT_GT(count[0], 100);
+            ASSERT_GT(count[1], 100);
+            double facing = sum[1] / count[1], away = sum[0] / count[0];
+            EXPECT_GT(facing, away * 1.5) << "facing " << facing << ", away " << away;
+        }
+    }
+}
+
+} // namespace
