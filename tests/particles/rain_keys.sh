@@ -1,0 +1,82 @@
+#!/bin/sh
+# The real program's rain keys: q, w and e change how the rain looks; a
+# freezes the particles while they are still drawn, and a again lets them fall.
+set -eu
+. tests/e2e/harness.sh
+
+shots=$RW_OUT/shots
+mkdir -p "$shots"
+
+# Where the rain falls: the middle of the window, clear of the frame-rate bar
+# and the light marker.
+crop() {
+    convert "$1" -crop 400x400+200+200 +repage "$2"
+}
+
+# Number of pixels that differ between two crops.
+differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Takes crops until two in a row agree (the picture stands still), into $1.
+steady_shot() {
+    i=0
+    rw_shot "$shots/a.png"
+    crop "$shots/a.png" "$shots/last.png"
+    while :; do
+        i=$((i + 1))
+        [ $i -le 40 ] || rw_fail "the picture never stood still for $1"
+        sleep 0.3
+        rw_shot "$shots/a.png"
+        crop "$shots/a.png" "$shots/now.png"
+        if [ "$(differing "$shots/last.png" "$shots/now.png")" = 0 ]; then
+            mv "$shots/now.png" "$1"
+            return
+        fi
+        mv "$shots/now.png" "$shots/last.png"
+    done
+}
+
+expect_differ() {
+    n=$(differing "$1" "$2")
+    echo "rain_keys: $3: $n pixels differ"
+    [ "$n" -gt 50 ] || rw_fail "$3"
+}
+
+echo "rain_keys: starting the program"
+rw_xserver_start
+rw_start .
+rw_wait_window
+
+echo "rain_keys: point sprites, half a second of rain, then frozen"
+rw_key e
+sleep 0.5
+rw_key a
+steady_shot "$shots/sprites.png"
+
+echo "rain_keys: switching methods while frozen"
+rw_key w
+steady_shot "$shots/quads.png"
+rw_key q
+steady_shot "$shots/spheres.png"
+rw_key e
+steady_shot "$shots/sprites-again.png"
+expect_differ "$shots/sprites.png" "$shots/quads.png" "w changes the picture"
+expect_differ "$shots/quads.png" "$shots/spheres.png" "q changes the picture"
+expect_differ "$shots/spheres.png" "$shots/sprites-again.png" "e changes the picture"
+n=$(differing "$shots/sprites.png" "$shots/sprites-again.png")
+[ "$n" = 0 ] || rw_fail "the frozen rain moved: $n pixels differ"
+
+echo "rain_keys: a again, the rain falls on"
+rw_key a
+sleep 0.5
+rw_shot "$shots/a.png"
+crop "$shots/a.png" "$shots/falling1.png"
+sleep 0.5
+rw_shot "$shots/a.png"
+crop "$shots/a.png" "$shots/falling2.png"
+expect_differ "$shots/sprites-again.png" "$shots/falling1.png" "the rain moves on after a"
+expect_differ "$shots/falling1.png" "$shots/falling2.png" "the rain keeps moving"
+
+rw_stop
+echo "rain_keys: passed"
