@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(found);
     std::filesystem::create_directories(seeds);
     std::filesystem::create_directories(found);
+    int written = 0;
     for (const LoaderCase& c : loaderCases) {
         if (c.contents == nullptr)
             continue;
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
             fprintf(stderr, "%s: cannot write %s\n", argv[0], name.c_str());
             return 1;
         }
+        written++;
     }
-    printf("png_write_seeds: %zu seeds in %s\n", loaderCases.size() - 1, seeds.c_str());
+    printf("png_write_seeds: %d seeds in %s\n", written, seeds.c_str());
     return 0;
 }
