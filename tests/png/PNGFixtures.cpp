@@ -137,6 +137,15 @@ static Bytes withHeaderSize(Bytes png, uint32_t width, uint32_t height) {
     return png;
 }
 
+// The same file with an empty chunk of the given type before its first IDAT.
+static Bytes withEmptyChunkBeforeImageData(Bytes png, const char* type) {
+    Bytes chunk(chunkFrameSize);
+    memcpy(&chunk[4], type, 4);
+    writeBigEndian(chunk, 8, crc32(0, &chunk[4], 4));
+    png.insert(png.begin() + chunkOffset(png, "IDAT"), chunk.begin(), chunk.end());
+    return png;
+}
+
 static Bytes truncatedAt(Bytes png, size_t size) {
     png.resize(size);
     return png;
@@ -190,6 +199,9 @@ const std::vector<LoaderCase> loaderCases = {
          return encodePNG({16, 16, 8, PNG_COLOR_TYPE_RGB_ALPHA, false, true, 64});
      },
      "", 16, 16, 32},
+    // libpng reads no bytes at all for the empty chunk: that is no short read.
+    {"rgb_empty_text_chunk", +[] { return withEmptyChunkBeforeImageData(smallRGB(), "tEXt"); }, "",
+     16, 16, 24},
     {"rgb_20000x1",
      +[] {
          return encodePNG({20000, 1});
