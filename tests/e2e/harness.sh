@@ -8,6 +8,11 @@
 #   rw_key NAME...            press keys with real key events (xdotool key names)
 #   rw_shot FILE              save a screenshot of the window
 #   rw_stop                   end the program and the X server
+#   rw_box FILE COLOUR [AREA] bounding box "x0 y0 x1 y1" of the pixels of exactly
+#                             COLOUR, not black (within AREA, WxH+X+Y); empty if none
+#   rw_centre FILE COLOUR [AREA]  centre "x y" of that box (pixel i spans i to i + 1)
+#   rw_holds EXPRESSION       succeed if the awk expression is true (arithmetic tests)
+#   rw_until SECONDS CMD...   run CMD every 0.2 s until it succeeds; fails after SECONDS
 #
 # RW_ROOT is the repository root (default: the working directory); RW_BIN
 # names the program (default $RW_ROOT/build/rainwright); RW_WRAP, if set, is put
@@ -92,4 +97,30 @@ rw_stop() {
         wait "$RW_XPID" 2>/dev/null || true
         RW_XPID=""
     fi
+}
+
+rw_box() {
+    # Paint the colour white and all else black; trim gives the white box,
+    # relative to the area, whose offset %X %Y adds back.
+    convert "$1" ${3:+-crop "$3"} -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:int(mean*w*h+0.5)] %@ %X %Y' info: 2>/dev/null |
+        awk '$1 > 0 { split($2, g, /[x+]/); x = g[3] + $3; y = g[4] + $4
+                      print x, y, x + g[1] - 1, y + g[2] - 1 }'
+}
+
+rw_centre() {
+    rw_box "$@" | awk '{ print ($1 + $3 + 1) / 2, ($2 + $4 + 1) / 2 }'
+}
+
+rw_holds() {
+    awk "BEGIN { exit !($1) }"
+}
+
+rw_until() {
+    rw_end=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt "$rw_end" ] || return 1
+        sleep 0.2
+    done
 }

@@ -1,0 +1,56 @@
+#!/bin/sh
+# Key l sets the light marker circling counter-clockwise about the middle of
+# the window; l again stops it where it stands.
+set -eu
+. tests/e2e/harness.sh
+trap rw_stop EXIT
+shot=$RW_OUT/shot.png
+
+# The marker's angle in degrees about the middle, counter-clockwise from the
+# right, and its distance from the middle; nothing if it is not in the shot.
+marker() {
+    rw_shot "$shot"
+    rw_centre "$shot" yellow 700x800+100+0 |
+        awk '{ x = $1 - 400; y = 400 - $2; printf "%.1f %.1f\n", atan2(y, x) * 45 / atan2(1, 1), sqrt(x * x + y * y) }'
+}
+# Succeeds once the marker stands 10 to 180 degrees counter-clockwise of $1
+# degrees (it turns less than half a circle between two shots).
+turned_from() {
+    angle=$(marker | cut -d' ' -f1)
+    [ -n "$angle" ] && rw_holds "($angle - $1 + 360) % 360 > 10 && ($angle - $1 + 360) % 360 < 180"
+}
+# Succeeds once two shots half a second apart show the marker at one place.
+standing() {
+    first=$(marker)
+    sleep 0.5
+    [ -n "$first" ] && [ "$(marker)" = "$first" ]
+}
+
+echo "orbit: running the program"
+rw_xserver_start
+rw_start .
+rw_wait_window
+# Quick frames: the orbit moves one step per timer tick, and late ticks are lost.
+rw_key e a
+rw_until 60 standing || rw_fail "no light marker"
+set -- $(marker)
+echo "orbit: marker at ${1} degrees, ${2} from the middle"
+rw_holds "$1 == 0" || rw_fail "the marker does not start on the right of the middle"
+# Radius 4 at 15 in front of the eye under a 45 degree field of view.
+radius=$(awk 'BEGIN { print 400 * 4 / 15 / 0.41421356 }')
+
+rw_key l
+rw_until 30 turned_from 0 || rw_fail "the marker did not turn counter-clockwise"
+set -- $(marker)
+echo "orbit: marker at ${1} degrees, ${2} from the middle"
+rw_holds "($2 - $radius) ^ 2 < 4" || rw_fail "the marker left its circle"
+rw_until 30 turned_from "$1" || rw_fail "the marker did not go on turning"
+
+rw_key l
+rw_until 10 standing || rw_fail "the marker did not stop"
+set -- $(marker)
+echo "orbit: marker stopped at ${1} degrees, ${2} from the middle"
+sleep 1
+[ "$(marker)" = "$1 $2" ] || rw_fail "the marker moved after it stopped"
+rw_holds "($2 - $radius) ^ 2 < 4" || rw_fail "the marker left its circle"
+echo "orbit: passed"
