@@ -7,9 +7,9 @@
 
 // libpng 1.6 accepts headers of up to a million by a million pixels and
 // allocates every row before it decodes one, so a tiny hostile file could ask
-// for terabytes. Everything libpng allocates for one image comes out of this
-// budget; our own copy of the pixels is no larger, so a load holds at most
-// about twice this at once.
+// for terabytes. Every byte libpng requests for one image counts against this
+// budget, freed or not, so it bounds what libpng ever holds; our own copy of
+// the pixels is no larger, so a load holds at most about twice this at once.
 static const size_t decoderMemoryBudget = 256u << 20;
 
 static const int signatureBytesChecked = 4;
@@ -50,7 +50,8 @@ void user_read_data(png_structp png_ptr, png_bytep data, png_size_t length) {
 }
 
 // Decodes the whole image into libpng's rows; false after a decoding error.
-// Holds the error return point, so nothing here may have a destructor.
+// Holds the error return point, so nothing here may have a destructor; the
+// calls made after it returns (accessors, destruction) raise no libpng error.
 static bool readWholeImage(png_structp png_ptr, png_infop info_ptr, FILE* fp, size_t* allocated) {
     if (setjmp(png_jmpbuf(png_ptr)))
         return false;
