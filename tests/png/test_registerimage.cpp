@@ -4,7 +4,6 @@
 
 #include "OutputCapture.h"
 #include "PNGFixtures.h"
-#include "png/PNGImage.h"
 #include "shaderdev.h"
 
 #include <gtest/gtest.h>
