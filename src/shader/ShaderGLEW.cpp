@@ -110,8 +110,6 @@ void Shader::compileAndLink() {
         return;
     }
 
-    // Both stages compiled, so the earlier program is out of use whatever the
-    // link gives; deleting it also frees its flagged shader objects.
     GLuint earlierProgram = _handle;
     _handle = glCreateProgramObjectARB();
     glAttachObjectARB(_handle, _vertexHandle);
@@ -124,6 +122,8 @@ void Shader::compileAndLink() {
     if (_linked == 0)
         printProgramInfoLog(_handle);
     glValidateProgramARB(_handle);
+    // Both stages compiled, so the earlier program is out of use whatever the
+    // link gave; deleting it also frees its flagged shader objects.
     if (earlierProgram != 0)
         glDeleteObjectARB(earlierProgram);
     if (_linked == 0) {
