@@ -39,19 +39,26 @@ void updateAtSteadyState(benchmark::State& state) {
 }
 BENCHMARK(updateAtSteadyState);
 
-// The reference: the same emission and step over plain structs, written out
-// by hand, with the one heap array per step that the derivative's contract
-// implies (a new array the caller releases).
+// The reference: the same emission and step written out by hand over plain
+// structs, laid out as the system's slots are (two pointers into one block),
+// so that only the code differs; with the one heap array per step that the
+// derivative's contract implies (a new array the caller releases).
 struct ReferenceParticle {
-    float X[6];
-    float DX[6];
+    float* X;
+    float* DX;
     float time;
     float radius;
 };
 
 struct ReferenceRain {
-    ReferenceParticle slots[numberOfSlots] = {};
+    ReferenceParticle* slots = new ReferenceParticle[numberOfSlots];
+    float* block = new float[numberOfSlots * 12]();
     int next = 0;
+
+    ReferenceRain() {
+        for (int i = 0; i < numberOfSlots; i++)
+            slots[i] = {block + 12 * i, block + 12 * i + 6, 0.0f, 0.0f};
+    }
 
     void update(double time) {
         for (int n = 0; n < emittedPerUpdate; n++) {
@@ -70,7 +77,8 @@ struct ReferenceRain {
             next = next + 1 > numberOfSlots - 1 ? 0 : next + 1;
         }
         float h = (float)(time / 1000.0);
-        for (ReferenceParticle& p : slots) {
+        for (int i = 0; i < numberOfSlots; i++) {
+            ReferenceParticle& p = slots[i];
             if (p.radius == 0.0f)
                 continue;
             step(p, h);
