@@ -9,27 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define RAINWRIGHT_LEAK_CHECK 1
-#endif
-#endif
-
 namespace {
-
-#ifdef RAINWRIGHT_LEAK_CHECK
-// Mesa's driver is unloaded at exit, and what it still holds then shows as
-// leaks from an unknown module. Checking once the tests have run, while the
-// driver is loaded, still reports every block our code lost.
-class LeakCheckWhileTheDriverIsLoaded : public testing::Environment {
-  public:
-    void TearDown() override { __lsan_do_leak_check(); }
-};
-
-testing::Environment* const leakCheck =
-    testing::AddGlobalTestEnvironment(new LeakCheckWhileTheDriverIsLoaded);
-#endif
 
 std::string fixturePath(const std::string& name) {
     return testing::TempDir() + "rainwright-register-" + std::to_string(getpid()) + "-" + name +

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define RAINWRIGHT_LEAK_CHECK 1
+#endif
+#endif
+
 namespace {
 
 // Opens the window only when tests run, so that listing them needs no display.
@@ -16,6 +23,15 @@ class GLEnvironment : public ::testing::Environment {
         glutCreateWindow("rainwright test");
         ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
     }
+
+#ifdef RAINWRIGHT_LEAK_CHECK
+    // Mesa's driver is unloaded at exit, and what it still holds then shows as
+    // leaks from an unknown module. Checking once the tests have run, while
+    // the driver is loaded, still reports every block our code lost.
+    void TearDown() override {
+        __lsan_do_leak_check();
+    }
+#endif
 
   private:
     int* argc_;

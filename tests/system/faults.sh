@@ -65,6 +65,8 @@ start() {
     rw_xserver_start
     rw_start "$work"
     rw_wait_window
+    # Point sprites: lit spheres would take seconds a frame on a software renderer.
+    rw_key e
     sleep 1
 }
 

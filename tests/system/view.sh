@@ -16,6 +16,8 @@ shot_size() {
 rw_xserver_start
 rw_start .
 rw_wait_window
+# Point sprites: lit spheres would take seconds a frame on a software renderer.
+rw_key e
 
 i=0
 while [ $i -lt 25 ]; do rw_key minus; i=$((i + 1)); done
