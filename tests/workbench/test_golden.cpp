@@ -1,6 +1,8 @@
 // Golden pictures: the test surface alone, for each of the eight programs and
 // both texture sets, with the program's camera, projection and light, drawn
-// into a framebuffer object and compared with tests/workbench/golden/.
+// into a framebuffer object and compared with tests/workbench/golden/. Each
+// is drawn head on, as the program starts, and turned as a trackball drag
+// would turn it, where the parallax effects differ the most.
 //
 // RAINWRIGHT_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 
@@ -10,6 +12,7 @@
 #include "shaderdev.h"
 
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -41,8 +44,10 @@ void setLight(const float position[4] = programLight) {
     glEnable(GL_LIGHT0);
 }
 
-// Draws one frame's surface as the display callback does, bottom row first.
-std::vector<unsigned char> render() {
+// Draws one frame's surface as the display callback does, bottom row first;
+// turned, its top edge tipped away from the viewer and its bottom left corner
+// swung nearer.
+std::vector<unsigned char> render(bool turned = false) {
     GLuint fbo = 0, colour = 0, depth = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -65,6 +70,10 @@ std::vector<unsigned char> render() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    if (turned) {
+        glRotatef(-55.0f, 1.0f, 0.0f, 0.0f);
+        glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
+    }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     drawShader();
@@ -94,10 +103,12 @@ bool save(const std::string& file, const std::vector<unsigned char>& pixels) {
 struct Picture {
     int program; // 1 to 8, the key that selects it
     int set;     // 0 or 1
+    bool turned;
 };
 
 std::string pictureName(const Picture& p) {
-    return "shader" + std::to_string(p.program) + "-set" + std::to_string(p.set + 1);
+    return "shader" + std::to_string(p.program) + "-set" + std::to_string(p.set + 1) +
+           (p.turned ? "-turned" : "");
 }
 
 void PrintTo(const Picture& p, std::ostream* os) {
@@ -114,7 +125,7 @@ TEST_P(Golden, SurfaceMatchesThePicture) {
     setLight();
     selectShader(p.set == 0 ? 9 : 0);
     selectShader(p.program);
-    std::vector<unsigned char> pixels = render();
+    std::vector<unsigned char> pixels = render(p.turned);
 
     const std::string golden = "tests/workbench/golden/" + pictureName(p) + ".png";
     const char* update = std::getenv("RAINWRIGHT_UPDATE_GOLDEN");
@@ -147,15 +158,18 @@ TEST_P(Golden, SurfaceMatchesThePicture) {
 
 std::vector<Picture> allPictures() {
     std::vector<Picture> pictures;
-    for (int set = 0; set < 2; set++)
-        for (int program = 1; program <= 8; program++)
-            pictures.push_back({program, set});
+    for (bool turned : {false, true})
+        for (int set = 0; set < 2; set++)
+            for (int program = 1; program <= 8; program++)
+                pictures.push_back({program, set, turned});
     return pictures;
 }
 
 INSTANTIATE_TEST_SUITE_P(Workbench, Golden, testing::ValuesIn(allPictures()),
                          [](const testing::TestParamInfo<Picture>& info) {
-                             return pictureName(info.param).replace(7, 1, "_");
+                             std::string name = pictureName(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 // The lit effects follow the surface's frame: a light far to the right of the
