@@ -18,17 +18,27 @@ differing() {
     compare -metric AE "$1" "$2" null: 2>&1 || true
 }
 
-# Takes crops until two in a row agree (the picture stands still), into $1.
+# Crops a screenshot of the window into $1.
+shot() {
+    rw_shot "$shots/window.png"
+    crop "$shots/window.png" "$1"
+}
+
+# Takes crops until two a second apart agree (the picture stands still), into
+# $1. With $2, first waits for the picture to differ from that crop: a frame
+# of the newly chosen method may take a while to arrive.
 steady_shot() {
-    i=0
-    rw_shot "$shots/a.png"
-    crop "$shots/a.png" "$shots/last.png"
-    while :; do
-        i=$((i + 1))
-        [ $i -le 40 ] || rw_fail "the picture never stood still for $1"
+    deadline=$(($(date +%s) + 60))
+    shot "$shots/last.png"
+    while [ $# -gt 1 ] && [ "$(differing "$2" "$shots/last.png")" = 0 ]; do
+        [ "$(date +%s)" -le $deadline ] || rw_fail "the picture never changed for $1"
         sleep 0.3
-        rw_shot "$shots/a.png"
-        crop "$shots/a.png" "$shots/now.png"
+        shot "$shots/last.png"
+    done
+    while :; do
+        [ "$(date +%s)" -le $deadline ] || rw_fail "the picture never stood still for $1"
+        sleep 1
+        shot "$shots/now.png"
         if [ "$(differing "$shots/last.png" "$shots/now.png")" = 0 ]; then
             mv "$shots/now.png" "$1"
             return
@@ -56,25 +66,24 @@ steady_shot "$shots/sprites.png"
 
 echo "rain_keys: switching methods while frozen"
 rw_key w
-steady_shot "$shots/quads.png"
+steady_shot "$shots/quads.png" "$shots/sprites.png"
 rw_key q
-steady_shot "$shots/spheres.png"
+steady_shot "$shots/spheres.png" "$shots/quads.png"
 rw_key e
-steady_shot "$shots/sprites-again.png"
+steady_shot "$shots/sprites-again.png" "$shots/spheres.png"
 expect_differ "$shots/sprites.png" "$shots/quads.png" "w changes the picture"
 expect_differ "$shots/quads.png" "$shots/spheres.png" "q changes the picture"
 expect_differ "$shots/spheres.png" "$shots/sprites-again.png" "e changes the picture"
+expect_differ "$shots/sprites.png" "$shots/spheres.png" "q draws otherwise than e"
 n=$(differing "$shots/sprites.png" "$shots/sprites-again.png")
 [ "$n" = 0 ] || rw_fail "the frozen rain moved: $n pixels differ"
 
 echo "rain_keys: a again, the rain falls on"
 rw_key a
 sleep 0.5
-rw_shot "$shots/a.png"
-crop "$shots/a.png" "$shots/falling1.png"
+shot "$shots/falling1.png"
 sleep 0.5
-rw_shot "$shots/a.png"
-crop "$shots/a.png" "$shots/falling2.png"
+shot "$shots/falling2.png"
 expect_differ "$shots/sprites-again.png" "$shots/falling1.png" "the rain moves on after a"
 expect_differ "$shots/falling1.png" "$shots/falling2.png" "the rain keeps moving"
 
