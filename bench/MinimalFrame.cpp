@@ -30,15 +30,17 @@ const char* fragmentSource = "#version 120\nuniform sampler2D colourMap; void ma
                              "gl_FragColor = vec4(texture2D(colourMap, gl_TexCoord[0].st).rgb, "
                              "1.0); }";
 
+float uniform() { return (float)rand() / (float)RAND_MAX; }
+
 // The rain as it stands after many ticks: every age present, the velocities
 // spread as the emitter spreads them.
 void makeRain() {
     srand(1);
     for (int age = 1; age <= liveTicks; age++) {
         for (int n = 0; n < emittedPerTick; n++) {
-            float vx = 4.0f * rand() / RAND_MAX - 2.0f;
-            float vy = 4.0f * rand() / RAND_MAX - 2.0f;
-            float vz = 3.0f + 0.2f * rand() / RAND_MAX;
+            float vx = 4.0f * uniform() - 2.0f;
+            float vy = 4.0f * uniform() - 2.0f;
+            float vz = 3.0f + 0.2f * uniform();
             float t = age * tick;
             positions.push_back(vx * t);
             positions.push_back(vy * t);
