@@ -32,13 +32,21 @@ RW_WID=""
 rw_fail() {
     echo "FAIL: $*" >&2
     rw_stop
+    # What the program said may tell why.
+    if [ -s "$RW_OUT/stderr" ]; then
+        echo "the program's standard error ended with:" >&2
+        tail -n 20 "$RW_OUT/stderr" >&2
+    fi
     exit 1
 }
 
 rw_xserver_start() {
     rm -f "$RW_OUT/display"
-    # -displayfd picks a free display atomically, so tests can run in parallel.
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$RW_OUT/display" 2>"$RW_OUT/xvfb.log" &
+    # -displayfd picks a free display atomically, so tests can run in parallel;
+    # -noreset keeps the server from resetting, and refusing connections for a
+    # moment, whenever its last client leaves.
+    Xvfb -displayfd 5 -noreset -screen 0 1280x1024x24 -nolisten tcp 5>"$RW_OUT/display" \
+        2>"$RW_OUT/xvfb.log" &
     RW_XPID=$!
     i=0
     while [ ! -s "$RW_OUT/display" ]; do
@@ -48,6 +56,11 @@ rw_xserver_start() {
     done
     DISPLAY=:$(cat "$RW_OUT/display")
     export DISPLAY
+    until xdotool getdisplaygeometry >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ $i -le 100 ] || rw_fail "Xvfb does not take connections"
+        sleep 0.1
+    done
 }
 
 rw_start() {

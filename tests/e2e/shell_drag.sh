@@ -22,7 +22,8 @@ moving() {
 standing() {
     first=$(marker)
     sleep 0.5
-    [ -n "$first" ] && [ "$(marker)" = "$first" ]
+    second=$(marker)
+    [ -n "$first" ] && [ "$second" = "$first" ]
 }
 
 echo "drag: running the program"
@@ -42,7 +43,7 @@ echo "drag: button held, marker at $(marker)"
 rw_until 20 moving || rw_fail "the scene did not go on turning while the button was held"
 xdotool mouseup 1
 
-rw_until 10 standing || rw_fail "the scene did not stand after the release"
+rw_until 10 standing || rw_fail "the scene did not stand after the release: $first, then $second"
 set -- $(marker)
 echo "drag: released, marker at $1, $2"
 sleep 1

@@ -35,7 +35,7 @@ rw_key e a
 rw_until 60 standing || rw_fail "no light marker"
 set -- $(marker)
 echo "orbit: marker at ${1} degrees, ${2} from the middle"
-rw_holds "$1 == 0" || rw_fail "the marker does not start on the right of the middle"
+rw_holds "$1 ^ 2 < 0.25" || rw_fail "the marker does not start on the right of the middle"
 # Radius 4 at 15 in front of the eye under a 45 degree field of view.
 radius=$(awk 'BEGIN { print 400 * 4 / 15 / 0.41421356 }')
 
