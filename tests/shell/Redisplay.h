@@ -1,11 +1,10 @@
-// Tells whether code under test asked GLUT for a frame, by running the event
-// loop of the fixture window and counting the calls of its display callback.
+// Counts the requests for a frame made by the code under test: the test
+// binaries link with --wrap=glutPostRedisplay, so each call passes through
+// here on its way to GLUT.
 #pragma once
 
-#include "GLTest.h"
-
-// Installs the counting display callback and waits until nothing is pending.
+// Forgets the requests made so far.
 void watchFrames();
 
-// Runs one pass of the event loop; true if it drew a frame.
+// True if a frame was asked for since the last look.
 bool frameWasAsked();

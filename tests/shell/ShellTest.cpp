@@ -1,3 +1,4 @@
+#include "GLTest.h"
 #include "Redisplay.h"
 #include "main.h"
 #include "shaderdev.h"
@@ -534,7 +535,9 @@ TEST_F(ShellTest, TickArmsTheNextTick) {
     animate(0);
     ASSERT_EQ(lightRotPos, 0.01f);
 
-    // Only the timer that the tick armed can turn the light further.
+    // Only the timer that the tick armed can turn the light further. The
+    // event loop needs a display callback for the fixture window.
+    glutDisplayFunc([] {});
     for (int i = 0; i < 200 && lightRotPos == 0.01f; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         glutMainLoopEvent();

@@ -1,4 +1,5 @@
 #include "Trackball.h"
+#include "GLTest.h"
 #include "Redisplay.h"
 
 #include <array>
