@@ -387,8 +387,8 @@ ShellState shellState() {
 }
 
 TEST_F(ShellTest, KeysOutsideTheTableOnlyAskForAFrame) {
-    const unsigned char keys[] = {'A', 'L', 'Q', 'W', 'E', 'X', 'Y', 'Z', '+', '_',
-                                  ' ', 27,  127, ',', '{', '/', ':', 'b', 'm', 0};
+    const unsigned char keys[] = {'A', 'L', 'Q', 'W', 'E', 'X', 'Y', 'Z', '+', '_', ' ',
+                                  27,  127, 200, 255, ',', '{', '/', ':', 'b', 'm', 0};
     for (unsigned char key : keys) {
         SCOPED_TRACE(::testing::Message() << "key code " << (int)key);
         ShellState before = shellState();
@@ -403,15 +403,19 @@ TEST_F(ShellTest, KeysOutsideTheTableOnlyAskForAFrame) {
 TEST_F(ShellTest, MouseGoesToTheTrackballUnchanged) {
     handleMouseClick(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 400);
     EXPECT_TRUE(TrackballInspector::tracking(trackball));
+    EXPECT_FALSE(frameWasAsked());
 
+    // Only the trackball asks for a frame, for each drag step.
     handleMouseMotion(800, 400);
     EXPECT_NEAR(TrackballInspector::angle(trackball), 90.0 * std::sqrt(2.0), 1e-4);
+    EXPECT_TRUE(frameWasAsked());
 
     handleMouseClick(GLUT_RIGHT_BUTTON, GLUT_UP, 400, 400);
     EXPECT_TRUE(TrackballInspector::tracking(trackball));
     handleMouseClick(GLUT_LEFT_BUTTON, GLUT_UP, 800, 400);
     EXPECT_FALSE(TrackballInspector::tracking(trackball));
     EXPECT_EQ(TrackballInspector::angle(trackball), 0.0f);
+    EXPECT_FALSE(frameWasAsked());
 }
 
 // ---- Reshape ----
