@@ -100,8 +100,17 @@ rw_shot() {
 
 rw_stop() {
     if [ -n "$RW_PID" ]; then
-        pkill -TERM -P "$RW_PID" 2>/dev/null || true
-        kill -TERM "$RW_PID" 2>/dev/null || true
+        # The program, and under RW_WRAP the wrapper's child too.
+        rw_pids="$RW_PID $(pgrep -P "$RW_PID" 2>/dev/null || true)"
+        kill -TERM $rw_pids 2>/dev/null || true
+        # A program that hangs in its signal handler (apitrace's flush of the
+        # trace can) is killed after five seconds.
+        i=0
+        while [ $i -lt 50 ] && ps -o stat= -p "$(echo $rw_pids | tr ' ' ,)" | grep -qv Z; do
+            i=$((i + 1))
+            sleep 0.1
+        done
+        kill -KILL $rw_pids 2>/dev/null || true
         wait "$RW_PID" 2>/dev/null || true
         RW_PID=""
     fi

@@ -25,6 +25,9 @@ rw_key $(repeat 25 minus) $(repeat 40 equal)
 # 15 in front of the eye, falls out of view.
 rw_until 30 marker_gone || rw_fail "the last zoom keys never took effect"
 sleep 1
+# Closing the window's connection ends the program through exit, where apitrace
+# writes out the whole trace; its flush from a signal handler can hang.
+xdotool windowkill "$RW_WID"
 rw_stop
 
 # Every projection rebuild: the projection selected, the identity loaded, then
