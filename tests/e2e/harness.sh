@@ -7,7 +7,7 @@
 #   rw_wait_window            wait for the "Tessaline" window, move it to (0, 0)
 #   rw_key NAME...            press keys with real key events (xdotool key names)
 #   rw_shot FILE              save a screenshot of the window
-#   rw_stop                   end the program and the X server
+#   rw_stop                   end the program (TERM, KILL after 5 s) and the X server
 #   rw_box FILE COLOUR [AREA] bounding box "x0 y0 x1 y1" of the pixels of exactly
 #                             COLOUR, not black (within AREA, WxH+X+Y); empty if none
 #   rw_centre FILE COLOUR [AREA]  centre "x y" of that box (pixel i spans i to i + 1)
