@@ -30,7 +30,9 @@ const char* fragmentSource = "#version 120\nuniform sampler2D colourMap; void ma
                              "gl_FragColor = vec4(texture2D(colourMap, gl_TexCoord[0].st).rgb, "
                              "1.0); }";
 
-float uniform() { return (float)rand() / (float)RAND_MAX; }
+float uniform() {
+    return (float)rand() / (float)RAND_MAX;
+}
 
 // The rain as it stands after many ticks: every age present, the velocities
 // spread as the emitter spreads them.

@@ -25,16 +25,16 @@ float ltPosition[4] = {4.0f, 0.0f, 5.0f, 1.0f};
 ParticleSystem pSystem;
 bool animatePS = true;
 
-static const int timerPeriod = 10;        // milliseconds between ticks
-static const double tickLength = 10.0;    // milliseconds of rain per tick
-static const double orbitStep = 0.01;     // radians of light orbit per tick
-static const double orbitRadius = 4.0;    // of the light around the z axis
-static const float zoomStep = 5.0f;       // degrees per zoom key
-static const float widestFov = 150.0f;    // degrees
-static const float narrowestFov = 0.0f;   // degrees
-static const double fullBarFPS = 100.0;   // frame rate that fills the bar
-static const int fullBar = 178;           // overlay units between the bar's ends
-static const int barBottom = 189;         // overlay y of the bar's foot
+static const int timerPeriod = 10;      // milliseconds between ticks
+static const double tickLength = 10.0;  // milliseconds of rain per tick
+static const double orbitStep = 0.01;   // radians of light orbit per tick
+static const double orbitRadius = 4.0;  // of the light around the z axis
+static const float zoomStep = 5.0f;     // degrees per zoom key
+static const float widestFov = 150.0f;  // degrees
+static const float narrowestFov = 0.0f; // degrees
+static const double fullBarFPS = 100.0; // frame rate that fills the bar
+static const int fullBar = 178;         // overlay units between the bar's ends
+static const int barBottom = 189;       // overlay y of the bar's foot
 
 static void rebuildProjection() {
     glMatrixMode(GL_PROJECTION);
@@ -213,9 +213,13 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
     glutPostRedisplay();
 }
 
-void handleMouseClick(int button, int state, int x, int y) { trackball.tbMouse(button, state, x, y); }
+void handleMouseClick(int button, int state, int x, int y) {
+    trackball.tbMouse(button, state, x, y);
+}
 
-void handleMouseMotion(int x, int y) { trackball.tbMotion(x, y); }
+void handleMouseMotion(int x, int y) {
+    trackball.tbMotion(x, y);
+}
 
 int main(int argc, char** argv) {
     const int width = 800;
