@@ -3,6 +3,7 @@
 # freezes the particles while they are still drawn, and a again lets them fall.
 set -eu
 . tests/e2e/harness.sh
+trap rw_stop EXIT
 
 shots=$RW_OUT/shots
 mkdir -p "$shots"

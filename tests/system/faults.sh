@@ -4,6 +4,7 @@
 # running and drawing. Usage: faults.sh CASE (the cases are listed below).
 set -eu
 . tests/e2e/harness.sh
+trap rw_stop EXIT
 case_name=$1
 work=$RW_OUT/work
 out=$RW_OUT/stdout

@@ -8,6 +8,7 @@
 #   RW_SOAK_CHECK_RSS  1 to check memory growth (default 1; off under ASan)
 set -eu
 . tests/e2e/harness.sh
+trap rw_stop EXIT
 seconds=${1:-${RW_SOAK_SECONDS:-120}}
 check_rss=${RW_SOAK_CHECK_RSS:-1}
 max_growth_kib=2048

@@ -4,6 +4,7 @@
 # nothing and keep drawing, with the picture filling the new window.
 set -eu
 . tests/e2e/harness.sh
+trap rw_stop EXIT
 
 alive() { kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died after $1"; }
 

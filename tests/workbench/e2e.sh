@@ -8,6 +8,7 @@
 #   missing-shader  a missing shader file prints the build's message, the program runs on
 set -eu
 . tests/e2e/harness.sh
+trap rw_stop EXIT
 case_name=$1
 # A failure shows what the program said.
 rw_fail() {
