@@ -4,12 +4,9 @@
 //
 // RAINWRIGHT_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 #include "GLTest.h"
+#include "GoldenPicture.h"
 #include "Inspector.h"
-#include "PNGWriter.h"
-#include "png/PNGImage.h"
 
-#include <GL/glu.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,75 +15,10 @@ namespace {
 
 const int pictureSize = 200;
 const int updatesBeforePicture = 200;
-// llvmpipe renders the same pixels run after run; the tolerance leaves room
-// for another rasteriser's rounding, not for a changed picture.
-const int channelTolerance = 8;
-const double differingShare = 0.005;
-
-// Light 0 as the program's initialisation sets it, under an identity modelview.
-void setProgramLight() {
-    const float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    const float position[4] = {4.0f, 0.0f, 5.0f, 1.0f};
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
-}
 
 // Draws the rain as the display callback does, on black; bottom row first.
 std::vector<unsigned char> render(ParticleSystem& rain) {
-    GLuint fbo = 0, colour = 0, depth = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pictureSize, pictureSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pictureSize, pictureSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
-
-    glViewport(0, 0, pictureSize, pictureSize);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 1.0, 5.0, 55.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    rain.draw();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-
-    std::vector<unsigned char> pixels(pictureSize * pictureSize * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, pictureSize, pictureSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &depth);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteFramebuffers(1, &fbo);
-    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    return pixels;
-}
-
-// Writes bottom-up pixels as a PNG, top row first.
-bool save(const std::string& file, const std::vector<unsigned char>& pixels) {
-    const int stride = pictureSize * 3;
-    std::vector<unsigned char> rows(pixels.size());
-    for (int y = 0; y < pictureSize; y++)
-        std::copy(pixels.begin() + y * stride, pixels.begin() + (y + 1) * stride,
-                  rows.begin() + (pictureSize - 1 - y) * stride);
-    return writePNG(file, pictureSize, pictureSize, 3, rows.data());
+    return renderPicture(pictureSize, [&] { rain.draw(); });
 }
 
 // The rain after 200 updates from the start of the generator's sequence.
@@ -120,34 +52,8 @@ TEST_P(Golden, RainMatchesThePicture) {
     std::vector<unsigned char> pixels = render(rain.system);
     EXPECT_GT(litPixels(pixels), pictureSize * pictureSize / 50) << "hardly any rain drawn";
 
-    const std::string name = "rain-method" + std::to_string(method);
-    const std::string golden = "tests/particles/golden/" + name + ".png";
-    const char* update = std::getenv("RAINWRIGHT_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        ASSERT_TRUE(save(golden, pixels));
-        return;
-    }
-
-    testing::internal::CaptureStdout();
-    PNGImage expected(golden);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(expected.numberOfBitsPerPixel(), 24) << golden;
-    ASSERT_EQ(expected.width(), pictureSize);
-    ASSERT_EQ(expected.height(), pictureSize);
-    int differing = 0, worst = 0;
-    for (int i = 0; i < pictureSize * pictureSize; i++) {
-        int largest = 0;
-        for (int c = 0; c < 3; c++)
-            largest = std::max(largest, std::abs(pixels[i * 3 + c] - expected.data()[i * 3 + c]));
-        worst = std::max(worst, largest);
-        differing += largest > channelTolerance;
-    }
-    if (differing > differingShare * pictureSize * pictureSize) {
-        std::string actual = testing::TempDir() + name + "-actual.png";
-        save(actual, pixels);
-        ADD_FAILURE() << differing << " pixels differ from " << golden << " (worst by " << worst
-                      << "); the picture drawn is in " << actual;
-    }
+    expectMatchesGolden(pixels, pictureSize,
+                        "tests/particles/golden/rain-method" + std::to_string(method) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rain, Golden, testing::Values(1, 2, 3),

@@ -7,7 +7,7 @@
 // RAINWRIGHT_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 
 #include "GLTest.h"
-#include "PNGWriter.h"
+#include "GoldenPicture.h"
 #include "png/PNGImage.h"
 #include "shaderdev.h"
 
@@ -22,82 +22,18 @@
 namespace {
 
 const int pictureSize = 256;
-// llvmpipe renders the same pixels run after run; the tolerance leaves room
-// for another rasteriser's rounding, not for a changed picture.
-const int channelTolerance = 8;
-const double differingShare = 0.005;
-
-const float programLight[4] = {4.0f, 0.0f, 5.0f, 1.0f};
-
-// Light 0 as the program's initialisation sets it, under an identity modelview,
-// at the given eye-space position.
-void setLight(const float position[4] = programLight) {
-    const float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
-}
 
 // Draws one frame's surface as the display callback does, bottom row first;
 // turned, its top edge tipped away from the viewer and its bottom left corner
 // swung nearer.
 std::vector<unsigned char> render(bool turned = false) {
-    GLuint fbo = 0, colour = 0, depth = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pictureSize, pictureSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pictureSize, pictureSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
-
-    glViewport(0, 0, pictureSize, pictureSize);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 1.0, 5.0, 55.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    if (turned) {
-        glRotatef(-55.0f, 1.0f, 0.0f, 0.0f);
-        glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    drawShader();
-    glDisable(GL_LIGHTING);
-
-    std::vector<unsigned char> pixels(pictureSize * pictureSize * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, pictureSize, pictureSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &depth);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteFramebuffers(1, &fbo);
-    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    return pixels;
-}
-
-// Writes bottom-up pixels as a PNG, top row first.
-bool save(const std::string& file, const std::vector<unsigned char>& pixels) {
-    const int stride = pictureSize * 3;
-    std::vector<unsigned char> rows(pixels.size());
-    for (int y = 0; y < pictureSize; y++)
-        std::copy(pixels.begin() + y * stride, pixels.begin() + (y + 1) * stride,
-                  rows.begin() + (pictureSize - 1 - y) * stride);
-    return writePNG(file, pictureSize, pictureSize, 3, rows.data());
+    return renderPicture(pictureSize, [&] {
+        if (turned) {
+            glRotatef(-55.0f, 1.0f, 0.0f, 0.0f);
+            glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
+        }
+        drawShader();
+    });
 }
 
 struct Picture {
@@ -122,38 +58,12 @@ TEST_P(Golden, SurfaceMatchesThePicture) {
     testing::internal::CaptureStdout();
     loadResources();
     ASSERT_EQ(testing::internal::GetCapturedStdout(), "");
-    setLight();
+    setProgramLight();
     selectShader(p.set == 0 ? 9 : 0);
     selectShader(p.program);
     std::vector<unsigned char> pixels = render(p.turned);
 
-    const std::string golden = "tests/workbench/golden/" + pictureName(p) + ".png";
-    const char* update = std::getenv("RAINWRIGHT_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        ASSERT_TRUE(save(golden, pixels));
-        return;
-    }
-
-    testing::internal::CaptureStdout();
-    PNGImage expected(golden);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(expected.numberOfBitsPerPixel(), 24) << golden;
-    ASSERT_EQ(expected.width(), pictureSize);
-    ASSERT_EQ(expected.height(), pictureSize);
-    int differing = 0, worst = 0;
-    for (int i = 0; i < pictureSize * pictureSize; i++) {
-        int largest = 0;
-        for (int c = 0; c < 3; c++)
-            largest = std::max(largest, std::abs(pixels[i * 3 + c] - expected.data()[i * 3 + c]));
-        worst = std::max(worst, largest);
-        differing += largest > channelTolerance;
-    }
-    if (differing > differingShare * pictureSize * pictureSize) {
-        std::string actual = testing::TempDir() + pictureName(p) + "-actual.png";
-        save(actual, pixels);
-        ADD_FAILURE() << differing << " pixels differ from " << golden << " (worst by " << worst
-                      << "); the picture drawn is in " << actual;
-    }
+    expectMatchesGolden(pixels, pictureSize, "tests/workbench/golden/" + pictureName(p) + ".png");
 }
 
 std::vector<Picture> allPictures() {
@@ -199,7 +109,7 @@ TEST(Workbench, LitEffectsLightTheSidesThatFaceTheLight) {
     for (int program = 3; program <= 8; program++) {
         for (const Case& c : cases) {
             SCOPED_TRACE("program " + std::to_string(program) + ", light " + c.name);
-            setLight(c.position);
+            setProgramLight(c.position);
             selectShader(program);
             std::vector<unsigned char> pixels = render();
             double sum[2] = {0, 0};
