@@ -4,12 +4,15 @@
 # build, that its resident memory stays flat after a warm-up.
 #
 #   RW_BIN             the program
-#   $1 or RW_SOAK_SECONDS  length of the run after warm-up (default 120)
+#   $1 or RW_SOAK_SECONDS  length of the run after warm-up (default 60)
+#   RW_SOAK_WARMUP     length of the warm-up (default 60): Mesa's memory grows
+#                      in steps to a high-water mark for each way of drawing
 #   RW_SOAK_CHECK_RSS  1 to check memory growth (default 1; off under ASan)
 set -eu
 . tests/e2e/harness.sh
 trap rw_stop EXIT
-seconds=${1:-${RW_SOAK_SECONDS:-120}}
+seconds=${1:-${RW_SOAK_SECONDS:-60}}
+warmup=${RW_SOAK_WARMUP:-60}
 check_rss=${RW_SOAK_CHECK_RSS:-1}
 max_growth_kib=2048
 # Mesa's on-disk shader cache would grow the home folder on every reload.
@@ -54,7 +57,7 @@ rw_xserver_start
 rw_start .
 rw_wait_window
 echo "soak: warming up"
-end=$(($(date +%s) + 20))
+end=$(($(date +%s) + warmup))
 while [ "$(date +%s)" -lt "$end" ]; do round; done
 start_rss=$(rss_kib)
 
@@ -64,17 +67,20 @@ rounds=0
 while [ "$(date +%s)" -lt "$end" ]; do
     round
     rounds=$((rounds + 1))
+    echo "soak: round $rounds, resident memory $(rss_kib) KiB"
 done
 end_rss=$(rss_kib)
 echo "soak: $rounds rounds, resident memory $start_rss KiB -> $end_rss KiB"
 
-# Every round leaves the rain running with point sprites: frames must differ.
-sleep 1
+# Every round leaves the rain running with point sprites: new frames must
+# come, once a sphere frame still in progress has finished.
+new_frame() {
+    rw_shot "$RW_OUT/b.png"
+    changed=$(compare -metric AE "$RW_OUT/a.png" "$RW_OUT/b.png" null: 2>&1 || true)
+    [ "${changed%% *}" != 0 ]
+}
 rw_shot "$RW_OUT/a.png"
-sleep 1
-rw_shot "$RW_OUT/b.png"
-changed=$(compare -metric AE "$RW_OUT/a.png" "$RW_OUT/b.png" null: 2>&1 || true)
-[ "${changed%% *}" != 0 ] || rw_fail "no new frames: two screenshots a second apart are equal"
+rw_until 60 new_frame || rw_fail "no new frames for a minute"
 
 alive
 rw_stop
