@@ -5,8 +5,7 @@
 #
 #   RW_BIN             the program
 #   $1 or RW_SOAK_SECONDS  length of the run after warm-up (default 60)
-#   RW_SOAK_WARMUP     length of the warm-up (default 60): Mesa's memory grows
-#                      in steps to a high-water mark for each way of drawing
+#   RW_SOAK_WARMUP     least length of the warm-up (default 60)
 #   RW_SOAK_CHECK_RSS  1 to check memory growth (default 1; off under ASan)
 set -eu
 . tests/e2e/harness.sh
@@ -17,9 +16,21 @@ check_rss=${RW_SOAK_CHECK_RSS:-1}
 max_growth_kib=2048
 # Mesa's on-disk shader cache would grow the home folder on every reload.
 MESA_SHADER_CACHE_DISABLE=true
-export MESA_SHADER_CACHE_DISABLE
+# A sphere frame bins tens of MiB in 64 KiB blocks and frees them when it is
+# drawn; from the heap, the allocator would keep their pages at the highest
+# count ever in flight, which rises in steps at random moments. Mapped one
+# by one they go back at once, so the resident size follows live memory.
+GLIBC_TUNABLES=glibc.malloc.mmap_threshold=32768
+export MESA_SHADER_CACHE_DISABLE GLIBC_TUNABLES
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$RW_PID/status"; }
+# Resident memory between frames: the least of a few readings over two
+# seconds, so that the blocks of a frame in flight do not count.
+rss_kib() {
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        awk '/^VmRSS:/ { print $2 }' "/proc/$RW_PID/status"
+        sleep 0.2
+    done | sort -n | head -n 1
+}
 
 alive() { kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died; stderr: $(cat "$RW_OUT/stderr")"; }
 
@@ -56,21 +67,48 @@ round() {
 rw_xserver_start
 rw_start .
 rw_wait_window
-echo "soak: warming up"
-end=$(($(date +%s) + warmup))
-while [ "$(date +%s)" -lt "$end" ]; do round; done
-start_rss=$(rss_kib)
+# Least of the readings in lines FROM to TO of FILE.
+floor() { sed -n "$2,$3p" "$1" | sort -n | head -n 1; }
 
-echo "soak: running for $seconds s from $start_rss KiB"
+# The warm-up lasts at least its time and goes on, up to three times as long,
+# until the floor of the last three rounds' readings is that of the three
+# before: Mesa's caches fill in steps the first times each way of drawing,
+# each shader state and each rebuild come round.
+echo "soak: warming up"
+start=$(date +%s)
+n=0
+while :; do
+    round
+    n=$((n + 1))
+    rss_kib >>"$RW_OUT/warmup"
+    elapsed=$(($(date +%s) - start))
+    [ "$elapsed" -lt $((3 * warmup)) ] || break
+    [ "$elapsed" -ge "$warmup" ] && [ $n -ge 6 ] || continue
+    recent=$(floor "$RW_OUT/warmup" $((n - 2)) $n)
+    before=$(floor "$RW_OUT/warmup" $((n - 5)) $((n - 3)))
+    [ $((recent - before)) -ge $max_growth_kib ] || break
+done
+echo "soak: warmed up in $n rounds, resident memory $(tail -n 1 "$RW_OUT/warmup") KiB"
+
+echo "soak: running for $seconds s"
 end=$(($(date +%s) + seconds))
 rounds=0
 while [ "$(date +%s)" -lt "$end" ]; do
     round
     rounds=$((rounds + 1))
-    echo "soak: round $rounds, resident memory $(rss_kib) KiB"
+    rss=$(rss_kib)
+    echo "$rss" >>"$RW_OUT/rss"
+    echo "soak: round $rounds, resident memory $rss KiB"
 done
-end_rss=$(rss_kib)
-echo "soak: $rounds rounds, resident memory $start_rss KiB -> $end_rss KiB"
+# A leak raises the floor of the readings; a frame in flight only adds to
+# some of them. So the least reading of the second half is set against the
+# least of the first.
+growth=$(awk '{ v[NR] = $1 }
+    END { h = int(NR / 2); a = v[1]; b = v[h + 1]
+          for (i = 1; i <= h; i++) if (v[i] < a) a = v[i]
+          for (i = h + 1; i <= NR; i++) if (v[i] < b) b = v[i]
+          print b - a }' "$RW_OUT/rss")
+echo "soak: $rounds rounds, the floor of resident memory moved by $growth KiB"
 
 # Every round leaves the rain running with point sprites: new frames must
 # come, once a sphere frame still in progress has finished.
@@ -89,8 +127,8 @@ if [ -s "$RW_OUT/stdout" ] || [ -s "$RW_OUT/stderr" ]; then
     cat "$RW_OUT/stdout" "$RW_OUT/stderr" >&2
     exit 1
 fi
-if [ "$check_rss" = 1 ] && [ $((end_rss - start_rss)) -ge $max_growth_kib ]; then
-    echo "FAIL: resident memory grew by $((end_rss - start_rss)) KiB" >&2
+if [ "$check_rss" = 1 ] && [ "$growth" -ge $max_growth_kib ]; then
+    echo "FAIL: resident memory grew by $growth KiB" >&2
     exit 1
 fi
 echo "soak: passed"
