@@ -16,12 +16,16 @@ check_rss=${RW_SOAK_CHECK_RSS:-1}
 max_growth_kib=2048
 # Mesa's on-disk shader cache would grow the home folder on every reload.
 MESA_SHADER_CACHE_DISABLE=true
-# A sphere frame bins tens of MiB in 64 KiB blocks and frees them when it is
-# drawn; from the heap, the allocator would keep their pages at the highest
-# count ever in flight, which rises in steps at random moments. Mapped one
-# by one they go back at once, so the resident size follows live memory.
-GLIBC_TUNABLES=glibc.malloc.mmap_threshold=32768
-export MESA_SHADER_CACHE_DISABLE GLIBC_TUNABLES
+export MESA_SHADER_CACHE_DISABLE
+# Threaded llvmpipe bins each frame into scenes of up to 36 MiB and makes a
+# new one, kept from then on, whenever its rasterisers fall behind, which lit
+# spheres do at random moments: its memory rises in such steps to its limit.
+# Rasterised in the calling thread it uses one scene, so what remains is ours.
+# The sanitizer run keeps the threads.
+if [ "$check_rss" = 1 ]; then
+    LP_NUM_THREADS=0
+    export LP_NUM_THREADS
+fi
 
 # Resident memory between frames: the least of a few readings over two
 # seconds, so that the blocks of a frame in flight do not count.
