@@ -6,6 +6,12 @@
 // Just below a quarter turn, so the rim of the dome keeps a tiny positive z.
 static const double quarterTurn = 1.570796325;
 
+static void clearMatrix(GLfloat m[4][4]) {
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++)
+            m[c][r] = 0.0f;
+}
+
 CTrackball::CTrackball() : tb_angle(0.0f), tb_axis{0.0f, 0.0f, 0.0f}, tb_tracking(GL_FALSE) {}
 
 CTrackball::~CTrackball() {}
@@ -13,9 +19,7 @@ CTrackball::~CTrackball() {}
 void CTrackball::tbInit(GLuint button) {
     tb_button = button;
     tb_angle = 0.0f;
-    for (int c = 0; c < 4; c++)
-        for (int r = 0; r < 4; r++)
-            tb_transform[c][r] = 0.0f;
+    clearMatrix(tb_transform);
     for (int i = 0; i < 4; i++)
         tb_transform[i][i] = 1.0f;
 }
@@ -44,9 +48,7 @@ void CTrackball::tbMouse(int button, int state, int x, int y) {
 }
 
 void CTrackball::tbKeyboard(int key) {
-    for (int c = 0; c < 4; c++)
-        for (int r = 0; r < 4; r++)
-            tb_transform[c][r] = 0.0f;
+    clearMatrix(tb_transform);
     tb_transform[3][3] = 1.0f;
 
     switch (key) {

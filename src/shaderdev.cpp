@@ -46,16 +46,16 @@ int registerImage(const char* filename) {
 
     // The rows are tightly packed; the GL's default alignment of 4 would read
     // RGB rows of other widths past the end of the buffer.
-    bool packed = (anImage.width() * (bits / 8)) % 4 != 0;
+    bool unaligned = (anImage.width() * (bits / 8)) % 4 != 0;
     GLint oldAlignment = 4;
-    if (packed) {
+    if (unaligned) {
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     }
     glTexImage2D(GL_TEXTURE_2D, 0, format, anImage.width(), anImage.height(), 0, format,
                  GL_UNSIGNED_BYTE, anImage.data());
     GLenum err = glGetError();
-    if (packed)
+    if (unaligned)
         glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
 
     if (err != GL_NO_ERROR) {

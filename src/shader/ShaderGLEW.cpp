@@ -74,16 +74,23 @@ static void releaseEarlierShader(GLhandleARB handle) {
         glDeleteObjectARB(handle);
 }
 
+// A new shader object of the given type, compiled from the source handed over
+// as one NUL-terminated string.
+static GLhandleARB compileObject(GLenum type, const std::string& source) {
+    const char* code = source.c_str();
+    GLhandleARB handle = glCreateShaderObjectARB(type);
+    glShaderSourceARB(handle, 1, &code, nullptr);
+    glCompileShaderARB(handle);
+    checkGLError();
+    return handle;
+}
+
 void Shader::compileAndLink() {
     if (!GLEW_ARB_shading_language_100)
         return;
 
     releaseEarlierShader(_vertexHandle);
-    const char* code = _vertexCode.c_str();
-    _vertexHandle = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
-    glShaderSourceARB(_vertexHandle, 1, &code, nullptr);
-    glCompileShaderARB(_vertexHandle);
-    checkGLError();
+    _vertexHandle = compileObject(GL_VERTEX_SHADER_ARB, _vertexCode);
     glGetObjectParameterivARB(_vertexHandle, GL_OBJECT_COMPILE_STATUS_ARB, &_linked);
     if (_linked == 0) {
         printAndFlush("Vertex Code Error:");
@@ -94,11 +101,7 @@ void Shader::compileAndLink() {
     }
 
     releaseEarlierShader(_fragmentHandle);
-    code = _fragmentCode.c_str();
-    _fragmentHandle = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
-    glShaderSourceARB(_fragmentHandle, 1, &code, nullptr);
-    glCompileShaderARB(_fragmentHandle);
-    checkGLError();
+    _fragmentHandle = compileObject(GL_FRAGMENT_SHADER_ARB, _fragmentCode);
     glGetObjectParameterivARB(_fragmentHandle, GL_OBJECT_COMPILE_STATUS_ARB, &_linked);
     if (_linked == 0) {
         printAndFlush("Fragment Code Error:");
