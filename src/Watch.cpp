@@ -1,0 +1,285 @@
+#include "Watch.h"
+
+#include "Diagnostics.h"
+#include "ResourceCheck.h"
+#include "main.h"
+#include "png/PNGImage.h"
+#include "shaderdev.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const int numberOfPrograms = 8;
+const int firstImage = 2 * numberOfPrograms;
+// A save is applied once nothing has written its file for this long: editors
+// write a file in several steps (rename, create, write, close, chmod), and a
+// burst of saves gives one reload. Short enough to feel immediate.
+const double quietMs = 50.0;
+const char* const windowTitle = "Tessaline";
+
+const char* const paths[watchedFiles] = {
+    "shaders/shader1.vert",   "shaders/shader1.frag",   "shaders/shader2.vert",
+    "shaders/shader2.frag",   "shaders/shader3.vert",   "shaders/shader3.frag",
+    "shaders/shader4.vert",   "shaders/shader4.frag",   "shaders/shader5.vert",
+    "shaders/shader5.frag",   "shaders/shader6.vert",   "shaders/shader6.frag",
+    "shaders/shader7.vert",   "shaders/shader7.frag",   "shaders/shader8.vert",
+    "shaders/shader8.frag",   "images/1-heightmap.png", "images/1-normalmap.png",
+    "images/2-heightmap.png", "images/2-normalmap.png", "images/rain.png",
+};
+const char* const folders[2] = {"shaders", "images"};
+
+// What inotify has told of one file since it was last applied.
+struct FileState {
+    bool open;    // written to and not yet closed
+    bool pending; // saved; applied once quiet
+    double dueMs; // when the quiet moment ends
+};
+
+int inotifyFd = -1;
+int folderWatch[2] = {-1, -1};
+FileState files[watchedFiles];
+std::string programError[numberOfPrograms]; // first located error of the last build
+std::string shownTitle = windowTitle;
+
+double nowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// The watched file the event names, or -1 (swap files, backups, temporary files).
+int fileOf(const inotify_event& event) {
+    for (int f = 0; f < 2; f++) {
+        if (event.wd != folderWatch[f] || event.len == 0)
+            continue;
+        std::string path = std::string(folders[f]) + "/" + event.name;
+        for (int i = 0; i < watchedFiles; i++)
+            if (path == paths[i])
+                return i;
+    }
+    return -1;
+}
+
+void markSaved(FileState& file, double now) {
+    file.open = false;
+    file.pending = true;
+    file.dueMs = now + quietMs;
+}
+
+void handleEvent(const inotify_event& event, double now) {
+    if (event.mask & IN_Q_OVERFLOW) {
+        // Events were lost: whatever may have changed is read again.
+        for (FileState& file : files)
+            markSaved(file, now);
+        return;
+    }
+    int i = fileOf(event);
+    if (i < 0 || (event.mask & IN_ISDIR))
+        return;
+    FileState& file = files[i];
+    if (event.mask & (IN_CREATE | IN_MODIFY)) {
+        // Being written: wait for the writer to close it.
+        file.open = true;
+        file.pending = false;
+    } else if (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) {
+        markSaved(file, now);
+    } else if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
+        // Gone: what was loaded stays until the file comes back.
+        file.open = false;
+        file.pending = false;
+    }
+}
+
+void readEvents(double now) {
+    // Aligned for the events inotify writes into it.
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        ssize_t length = read(inotifyFd, buffer, sizeof buffer);
+        if (length <= 0)
+            return; // EAGAIN: nothing more queued
+        for (ssize_t at = 0; at < length;) {
+            const inotify_event& event = *reinterpret_cast<const inotify_event*>(buffer + at);
+            handleEvent(event, now);
+            at += sizeof(inotify_event) + event.len;
+        }
+    }
+}
+
+bool exists(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void rebuildProgram(int k) {
+    Shader& shader = shaders[k];
+    shader.loadVertexShaderFromFile(paths[2 * k]);
+    shader.loadFragmentShaderFromFile(paths[2 * k + 1]);
+    shader.compileAndLink();
+    if (k == selectedShader)
+        updateSelectedShader();
+    fflush(stdout);
+}
+
+// The texture name that image i of the watched images was registered as.
+int textureOf(int image) {
+    switch (image) {
+    case 0:
+        return textures[0][0];
+    case 1:
+        return textures[0][1];
+    case 2:
+        return textures[1][0];
+    case 3:
+        return textures[1][1];
+    }
+    return pSystem.getParticleTexture();
+}
+
+// Decodes the image again into the texture it already has; the texture's
+// parameters stay as registration set them. Without a texture (its first
+// load failed) there is nothing to upload into.
+void reloadImage(int image) {
+    const char* path = paths[firstImage + image];
+    PNGImage picture(path);
+    fflush(stdout); // the loader's message, if any, before ours
+    int bits = picture.numberOfBitsPerPixel();
+    if (bits != 24 && bits != 32) {
+        fprintf(stderr, "%s: error: not loaded; the texture is kept\n", path);
+        return;
+    }
+    int name = textureOf(image);
+    if (name <= 0) {
+        fprintf(stderr, "%s: error: it had no texture at start-up; restart to load it\n", path);
+        return;
+    }
+    GLenum format = bits == 24 ? GL_RGB : GL_RGBA;
+    GLint oldBinding = 0, oldAlignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
+    // Rows are tightly packed.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)name);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, picture.width(), picture.height(), 0, format,
+                 GL_UNSIGNED_BYTE, picture.data());
+    GLenum err = glGetError();
+    glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+    if (err != GL_NO_ERROR)
+        fprintf(stderr, "%s: error: %s\n", path, (const char*)gluErrorString(err));
+}
+
+// Where the GL gave no log, the failure still has a line of its own.
+std::string locatedOrSaid(const std::string& located, const std::string& file, const char* what) {
+    return located.empty() ? file + ": error: " + what + "\n" : located;
+}
+
+} // namespace
+
+const char* watchedPath(int file) {
+    return paths[file];
+}
+
+bool startWatch() {
+    inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotifyFd < 0) {
+        fprintf(stderr, "--watch: inotify: %s\n", strerror(errno));
+        return false;
+    }
+    const uint32_t mask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
+                          IN_DELETE | IN_ONLYDIR;
+    for (int f = 0; f < 2; f++) {
+        folderWatch[f] = inotify_add_watch(inotifyFd, folders[f], mask);
+        if (folderWatch[f] < 0) {
+            fprintf(stderr, "--watch: %s: %s\n", folders[f], strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+int takeSavedFiles(bool saved[watchedFiles]) {
+    double now = nowMs();
+    readEvents(now);
+    int count = 0;
+    for (int i = 0; i < watchedFiles; i++) {
+        FileState& file = files[i];
+        saved[i] = file.pending && !file.open && now >= file.dueMs && exists(paths[i]);
+        if (saved[i] || (file.pending && !exists(paths[i])))
+            file.pending = false;
+        count += saved[i];
+    }
+    return count;
+}
+
+bool applySavedFiles() {
+    bool saved[watchedFiles];
+    if (takeSavedFiles(saved) == 0)
+        return false;
+    // Both sources of a program saved together (a checkout) build it once.
+    for (int k = 0; k < numberOfPrograms; k++) {
+        if (!saved[2 * k] && !saved[2 * k + 1])
+            continue;
+        for (int i = 2 * k; i <= 2 * k + 1; i++)
+            if (saved[i])
+                fprintf(stderr, "reloaded %s\n", paths[i]);
+        rebuildProgram(k);
+        reportProgram(k);
+    }
+    for (int image = 0; firstImage + image < watchedFiles; image++) {
+        if (!saved[firstImage + image])
+            continue;
+        fprintf(stderr, "reloaded %s\n", paths[firstImage + image]);
+        reloadImage(image);
+    }
+    updateWindowTitle();
+    return true;
+}
+
+bool reportProgram(int k) {
+    const std::string vertex = paths[2 * k], fragment = paths[2 * k + 1];
+    ProgramStatus status = checkProgram(k + 1);
+    std::string located;
+    if (!status.vertexCompiled)
+        located +=
+            locatedOrSaid(locateCompileLog(vertex, status.vertexLog), vertex, "does not compile");
+    if (!status.fragmentCompiled)
+        located += locatedOrSaid(locateCompileLog(fragment, status.fragmentLog), fragment,
+                                 "does not compile");
+    if (status.vertexCompiled && status.fragmentCompiled && !status.linked)
+        located += locatedOrSaid(locateLinkLog(vertex, fragment, status.programLog),
+                                 vertex + ", " + fragment, "does not link");
+    fputs(located.c_str(), stderr);
+    programError[k] = firstError(located);
+    return located.empty();
+}
+
+bool reportAllPrograms() {
+    bool all = true;
+    for (int k = 0; k < numberOfPrograms; k++)
+        all = reportProgram(k) && all;
+    return all;
+}
+
+void updateWindowTitle() {
+    std::string title = windowTitle;
+    for (const std::string& error : programError)
+        if (!error.empty()) {
+            title += " - " + error;
+            break;
+        }
+    if (title == shownTitle)
+        return;
+    glutSetWindowTitle(title.c_str());
+    shownTitle = title;
+}
