@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "CommandLine.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -95,7 +96,7 @@ void reshape(int width, int height) {
     rebuildProjection();
 }
 
-void animate(int value) {
+void tick() {
     if (lightRot) {
         lightRotPos = (float)(lightRotPos + orbitStep);
         ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
@@ -108,6 +109,10 @@ void animate(int value) {
     }
     if (animatePS)
         pSystem.update(tickLength);
+}
+
+void animate(int value) {
+    tick();
     glutPostRedisplay();
     glutTimerFunc(timerPeriod, animate, value + 1);
 }
@@ -221,11 +226,54 @@ void handleMouseMotion(int x, int y) {
     trackball.tbMotion(x, y);
 }
 
-int main(int argc, char** argv) {
-    const int width = 800;
-    const int height = 800;
+// Start-up presets, through the same functions as the keys.
+static void applyPresets(const Options& options) {
+    if (options.light) {
+        for (int i = 0; i < 3; i++)
+            ltPosition[i] = options.lightPosition[i];
+        // The modelview is still the identity, as in init: the light sits in eye space.
+        glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
+    }
+    if (options.shader != 0)
+        handleKeyboardEvent((unsigned char)('0' + options.shader), 0, 0);
+    if (options.set != 0)
+        handleKeyboardEvent(options.set == 1 ? '9' : '0', 0, 0);
+    if (options.method != 0)
+        handleKeyboardEvent("qwe"[options.method - 1], 0, 0);
+    if (options.orbit)
+        handleKeyboardEvent('l', 0, 0);
+    if (options.frozen)
+        handleKeyboardEvent('a', 0, 0);
+    if (options.rotate) {
+        // The matrix a drag of that angle about that axis leaves, formed as
+        // tbMatrix forms it; the matrix mode is put back as it was.
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        const float* r = options.rotation;
+        glRotatef(r[0], r[1], r[2], r[3]);
+        GLfloat transform[4][4];
+        glGetFloatv(GL_MODELVIEW_MATRIX, &transform[0][0]);
+        glPopMatrix();
+        glMatrixMode((GLenum)mode);
+        trackball.tbSetTransform(transform);
+    }
+    for (int i = 0; i < options.ticks; i++)
+        tick();
+}
 
-    glutInit(&argc, argv);
+int main(int argc, char** argv) {
+    Options options;
+    int status = parseCommandLine(argc, argv, options);
+    if (status != goOn)
+        return status;
+    const int width = options.width;
+    const int height = options.height;
+
+    int glutArgc = (int)options.glutArgs.size() - 1;
+    glutInit(&glutArgc, options.glutArgs.data());
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(width, height);
     glutCreateWindow("Tessaline");
@@ -237,6 +285,7 @@ int main(int argc, char** argv) {
     }
 
     init(width, height);
+    applyPresets(options);
 
     glutMouseFunc(handleMouseClick);
     glutMotionFunc(handleMouseMotion);

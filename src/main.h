@@ -23,6 +23,9 @@ void init(int width, int height);
 void display();
 void reshape(int width, int height);
 void animate(int value);
+// One timer tick's work: the light orbit step when it is on, the rain's update
+// when it is animating. animate runs it, then asks for a frame and re-arms.
+void tick();
 void drawFPS();
 
 void handleKeyboardEvent(unsigned char key, int x, int y);
