@@ -30,9 +30,14 @@ A screenshot is the program's first frame: its frame-rate meter has measured
 nothing yet, so it shows the outline with an empty bar, and the same arguments
 on the same GL give the same bytes.
 
-Exit status of --screenshot and --benchmark: 0 when every file loaded and every
-program built, 1 when anything failed (the picture or table is still written);
-2 for a usage error.
+Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
+and every program built, 1 when anything failed (the picture or table is still
+written); 2 for a usage error.
+
+With --watch and --check, shader errors are printed on standard error as
+compilers print them, FILE:LINE:COLUMN: error: MESSAGE, so that editors can
+jump to them. --check needs a display too: it opens the window for its GL
+context, but draws no frame into it.
 )";
 
 // The window system's own options, which go to glutInit, and whether each
@@ -207,7 +212,17 @@ static void defineOptions(CLI::App& app, Options& o, std::string& size, std::str
         ->type_name("FILE")
         ->check(outputFileValidator())
         ->needs(benchmark);
+    CLI::Option* watch = app.add_flag(
+        "--watch", o.watch,
+        "apply each save under shaders/ and images/ while running, errors by file and line");
+    app.add_flag("--check", o.check,
+                 "load the images, build the programs, report errors by file and line, exit; "
+                 "draws no frame")
+        ->excludes(screenshot)
+        ->excludes(benchmark)
+        ->excludes(watch);
     screenshot->excludes(benchmark);
+    screenshot->excludes(watch);
 }
 
 // Takes the window system's options out of argv; the rest is left for the

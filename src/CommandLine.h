@@ -23,6 +23,8 @@ struct Options {
     std::string screenshot; // absolute; empty: no screenshot
     double benchmark = 0.0; // seconds per drawing method; 0: no benchmark
     std::string json;       // absolute; empty: no JSON
+    bool watch = false;     // apply saved shaders and images while running
+    bool check = false;     // load and build everything, report, exit
 };
 
 // What parseCommandLine returns when the program is to go on.

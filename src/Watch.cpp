@@ -184,6 +184,20 @@ std::string locatedOrSaid(const std::string& located, const std::string& file, c
     return located.empty() ? file + ": error: " + what + "\n" : located;
 }
 
+// Set on the window only when it changes.
+void updateWindowTitle() {
+    std::string title = windowTitle;
+    for (const std::string& error : programError)
+        if (!error.empty()) {
+            title += " - " + error;
+            break;
+        }
+    if (title == shownTitle)
+        return;
+    glutSetWindowTitle(title.c_str());
+    shownTitle = title;
+}
+
 } // namespace
 
 const char* watchedPath(int file) {
@@ -268,18 +282,17 @@ bool reportAllPrograms() {
     bool all = true;
     for (int k = 0; k < numberOfPrograms; k++)
         all = reportProgram(k) && all;
+    updateWindowTitle();
     return all;
 }
 
-void updateWindowTitle() {
-    std::string title = windowTitle;
-    for (const std::string& error : programError)
-        if (!error.empty()) {
-            title += " - " + error;
-            break;
-        }
-    if (title == shownTitle)
-        return;
-    glutSetWindowTitle(title.c_str());
-    shownTitle = title;
+bool reportImages() {
+    bool all = true;
+    for (int image = 0; firstImage + image < watchedFiles; image++) {
+        if (imageLoaded(textureOf(image)))
+            continue;
+        fprintf(stderr, "%s: error: not loaded\n", paths[firstImage + image]);
+        all = false;
+    }
+    return all;
 }

@@ -27,9 +27,11 @@ bool applySavedFiles();
 // True when it builds.
 bool reportProgram(int k);
 
-// Every program as reportProgram; true when all eight build.
+// Every program as reportProgram, then the window title: "Tessaline", or
+// "Tessaline - " and the first located error while a program's last build
+// failed. True when all eight build.
 bool reportAllPrograms();
 
-// "Tessaline", or "Tessaline - " and the first located error while a
-// program's last build failed; set on the window when it changes.
-void updateWindowTitle();
+// A line on standard error for each of the five images that did not load;
+// true when all loaded.
+bool reportImages();

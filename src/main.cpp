@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "CommandLine.h"
+#include "Watch.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -36,6 +37,9 @@ static const float narrowestFov = 0.0f; // degrees
 static const double fullBarFPS = 100.0; // frame rate that fills the bar
 static const int fullBar = 178;         // overlay units between the bar's ends
 static const int barBottom = 189;       // overlay y of the bar's foot
+
+// --watch: saved shaders and images are applied on the timer tick.
+static bool watching = false;
 
 static void rebuildProjection() {
     glMatrixMode(GL_PROJECTION);
@@ -97,6 +101,8 @@ void reshape(int width, int height) {
 }
 
 void tick() {
+    if (watching)
+        applySavedFiles();
     if (lightRot) {
         lightRotPos = (float)(lightRotPos + orbitStep);
         ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
@@ -193,6 +199,8 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
     case 'r':
     case 'R':
         loadShaders();
+        if (watching)
+            reportAllPrograms();
         break;
     case 'a':
         animatePS = !animatePS;
@@ -285,6 +293,12 @@ int main(int argc, char** argv) {
     }
 
     init(width, height);
+    if (options.check)
+        return reportAllPrograms() && reportImages() ? 0 : 1;
+    if (options.watch) {
+        watching = startWatch();
+        reportAllPrograms();
+    }
     applyPresets(options);
 
     glutMouseFunc(handleMouseClick);
