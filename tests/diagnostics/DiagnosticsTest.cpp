@@ -4,11 +4,16 @@
 #include "Diagnostics.h"
 #include "GLTest.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Mesa skips compiling a source it has cached, and the warnings of its log
+// with it. Set before the fixture opens the GL.
+const bool shaderCacheOff = setenv("MESA_SHADER_CACHE_DISABLE", "true", 1) == 0;
 
 const char fragFile[] = "shaders/shader3.frag";
 
@@ -188,6 +193,7 @@ std::string compileLog(GLenum stage, const char* source) {
 class SeededFault : public ::testing::TestWithParam<Seeded> {};
 
 TEST_P(SeededFault, IsLocatedAtItsLine) {
+    ASSERT_TRUE(shaderCacheOff);
     const Seeded& s = GetParam();
     std::string log = compileLog(s.stage, s.source);
     std::string first = firstError(locateCompileLog(fragFile, log));

@@ -1,0 +1,82 @@
+#!/bin/sh
+# --check on the shipped files: exit 0 and nothing on standard error; on
+# broken copies: exit 1, the Parts' messages on standard output and the
+# located errors on standard error. It draws no frame. Usage errors of the
+# live-editing options need no display.
+set -eu
+. tests/e2e/harness.sh
+. tests/live/live.sh
+trap rw_stop EXIT
+# RW_SWAPS: a library that writes the time of every buffer swap to $RW_FRAMETIMES.
+swaps=$RW_OUT/swaps
+out=$RW_OUT/out
+err=$RW_OUT/err
+
+# Runs --check in $DATA; sets status.
+run_check() {
+    rm -f "$swaps"
+    status=0
+    (cd "$DATA" && RW_FRAMETIMES=$swaps LD_PRELOAD=$RW_SWAPS "$RW_BIN" --check --size 64x64 \
+        >"$out" 2>"$err") || status=$?
+}
+
+echo "check: usage errors, without a display"
+while read -r args; do
+    status=0
+    env -u DISPLAY "$RW_BIN" $args >"$out" 2>"$err" || status=$?
+    [ "$status" -eq 2 ] || rw_fail "'$args' exited $status"
+    grep -q -e '--check\|--watch' "$err" || rw_fail "'$args' did not name the option: $(cat "$err")"
+    [ ! -s "$out" ] || rw_fail "'$args' printed on stdout"
+done <<TABLE
+--check --watch
+--check --screenshot shot.png
+--check --benchmark 1
+--watch --screenshot shot.png
+--check=maybe
+TABLE
+
+rw_xserver_start
+live_copy
+echo "check: the shipped files"
+run_check
+[ "$status" -eq 0 ] || rw_fail "exited $status: $(cat "$err")"
+[ ! -s "$err" ] || rw_fail "printed on stderr: $(cat "$err")"
+[ ! -s "$out" ] || rw_fail "printed on stdout: $(cat "$out")"
+[ ! -s "$swaps" ] || rw_fail "drew $(wc -l <"$swaps") frames"
+
+# What is broken, the located line expected on stderr, and the Parts' message
+# expected on stdout.
+while IFS='|' read -r broken located message; do
+    echo "check: $broken"
+    rm -rf "$DATA"
+    live_copy
+    case $broken in
+    fragment) printf 'void main() {\n    vec4 c = vec4(1.0);\n\n    gl_FragColor = c * brightness;\n}\n' \
+        >"$DATA/shaders/shader3.frag" ;;
+    vertex) printf 'void main() {\n    gl_Position = ftransform();\n    int n = 1.5;\n}\n' \
+        >"$DATA/shaders/shader6.vert" ;;
+    link) printf 'void helper() {}\n' >"$DATA/shaders/shader7.vert" ;;
+    missing-image) rm "$DATA/images/2-normalmap.png" ;;
+    damaged-image) head -c 200 "$RW_ROOT/images/rain.png" >"$DATA/images/rain.png" ;;
+    esac
+    run_check
+    [ "$status" -eq 1 ] || rw_fail "$broken: exited $status"
+    grep -q -F -e "$located" "$err" || rw_fail "$broken: no '$located' in: $(cat "$err")"
+    grep -q -F -e "$message" "$out" || rw_fail "$broken: no '$message' in: $(cat "$out")"
+    # Every line is about the broken file.
+    others=$(grep -v -F -e "${located%%:*}:" "$err" | grep -v '^libpng ' || true)
+    [ -z "$others" ] || rw_fail "$broken: lines about other files: $others"
+    [ ! -s "$swaps" ] || rw_fail "$broken: drew a frame"
+done <<TABLE
+fragment|shaders/shader3.frag:4:|Fragment Code Error:Shader InfoLog
+vertex|shaders/shader6.vert:3:|Vertex Code Error:Shader InfoLog
+link|shaders/shader7.vert, shaders/shader7.frag: error: vertex shader lacks \`main'|Program InfoLog
+missing-image|images/2-normalmap.png: error: not loaded|File could not be opened.
+damaged-image|images/rain.png: error: not loaded|setjmp failed for file
+TABLE
+
+echo "check: the swap counter counts the frames of a normal run"
+RW_WRAP="env RW_FRAMETIMES=$swaps LD_PRELOAD=$RW_SWAPS"
+rw_start "$DATA" --size 64x64 --method 3
+rw_until 30 test -s "$swaps" || rw_fail "no frame counted"
+echo "check: passed"
