@@ -236,10 +236,10 @@ int takeSavedFiles(bool saved[watchedFiles]) {
     return count;
 }
 
-bool applySavedFiles() {
+void applySavedFiles() {
     bool saved[watchedFiles];
     if (takeSavedFiles(saved) == 0)
-        return false;
+        return;
     // Both sources of a program saved together (a checkout) build it once.
     for (int k = 0; k < numberOfPrograms; k++) {
         if (!saved[2 * k] && !saved[2 * k + 1])
@@ -257,7 +257,6 @@ bool applySavedFiles() {
         reloadImage(image);
     }
     updateWindowTitle();
-    return true;
 }
 
 bool reportProgram(int k) {

@@ -19,8 +19,8 @@ int takeSavedFiles(bool saved[watchedFiles]);
 
 // One tick: applies every saved file (a program rebuilt, an image uploaded
 // into its texture), with a "reloaded FILE" line and the located
-// diagnostics on standard error. True when anything was applied.
-bool applySavedFiles();
+// diagnostics on standard error, and the window title.
+void applySavedFiles();
 
 // Builds the located diagnostics of program k (0 to 7) from its files and
 // keeps its first error for the window title; prints them on standard error.
