@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "CommandLine.h"
+#include "Screenshot.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -8,6 +9,10 @@
 #include <GL/glut.h>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
+
+// After GLUT itself: the event step that a scripted run drives.
+#include <GL/freeglut_ext.h>
 
 // Static initialisation runs in this order: the trackball, the clock, the rain.
 CTrackball trackball;
@@ -63,7 +68,7 @@ void init(int width, int height) {
     glutTimerFunc(timerPeriod, animate, 0);
 }
 
-void display() {
+void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -84,6 +89,10 @@ void display() {
     glEnd();
 
     drawFPS();
+}
+
+void display() {
+    drawFrame();
     glFlush();
     glutSwapBuffers();
 }
@@ -264,6 +273,37 @@ static void applyPresets(const Options& options) {
         tick();
 }
 
+// A scripted run waits for the window's first expose before anything is set
+// up, so that it draws at the window's real size and no timer tick can come
+// between the start and the frame.
+static const double exposeWait = 5.0; // seconds
+static bool exposed = false;
+static int reshapedWidth = 0;
+static int reshapedHeight = 0;
+
+static void noteExposed() {
+    exposed = true;
+}
+
+static void noteSize(int width, int height) {
+    reshapedWidth = width;
+    reshapedHeight = height;
+}
+
+static void awaitWindow(int& width, int& height) {
+    glutDisplayFunc(noteExposed);
+    glutReshapeFunc(noteSize);
+    CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
+    while (!exposed && CFAbsoluteTimeGetCurrent() - start < exposeWait) {
+        glutMainLoopEvent();
+        usleep(1000);
+    }
+    if (reshapedWidth > 0 && reshapedHeight > 0) {
+        width = reshapedWidth;
+        height = reshapedHeight;
+    }
+}
+
 int main(int argc, char** argv) {
     Options options;
     int status = parseCommandLine(argc, argv, options);
@@ -284,8 +324,19 @@ int main(int argc, char** argv) {
         fflush(stdout);
     }
 
+    bool scripted = !options.screenshot.empty();
+    int shownWidth = width;
+    int shownHeight = height;
+    if (scripted)
+        awaitWindow(shownWidth, shownHeight);
+
     init(width, height);
     applyPresets(options);
+
+    if (!options.screenshot.empty()) {
+        reshape(shownWidth, shownHeight);
+        return writeScreenshot(options.screenshot, shownWidth, shownHeight) ? 0 : 1;
+    }
 
     glutMouseFunc(handleMouseClick);
     glutMotionFunc(handleMouseMotion);
