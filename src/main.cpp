@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "Benchmark.h"
 #include "CommandLine.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
@@ -335,7 +336,7 @@ int main(int argc, char** argv) {
         fflush(stdout);
     }
 
-    bool scripted = !options.screenshot.empty();
+    bool scripted = !options.screenshot.empty() || options.benchmark > 0.0;
     int shownWidth = width;
     int shownHeight = height;
     if (scripted)
@@ -347,6 +348,11 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) {
         reshape(shownWidth, shownHeight);
         bool written = writeScreenshot(options.screenshot, shownWidth, shownHeight);
+        return written && resourcesLoaded() ? 0 : 1;
+    }
+    if (options.benchmark > 0.0) {
+        reshape(shownWidth, shownHeight);
+        bool written = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight);
         return written && resourcesLoaded() ? 0 : 1;
     }
 
