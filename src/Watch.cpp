@@ -261,7 +261,7 @@ void applySavedFiles() {
 
 bool reportProgram(int k) {
     const std::string vertex = paths[2 * k], fragment = paths[2 * k + 1];
-    ProgramStatus status = checkProgram(k + 1);
+    ProgramStatus status = checkProgram(k);
     std::string located;
     if (!status.vertexCompiled)
         located +=
@@ -270,7 +270,7 @@ bool reportProgram(int k) {
         located += locatedOrSaid(locateCompileLog(fragment, status.fragmentLog), fragment,
                                  "does not compile");
     if (status.vertexCompiled && status.fragmentCompiled && !status.linked)
-        located += locatedOrSaid(locateLinkLog(vertex, fragment, status.programLog),
+        located += locatedOrSaid(locateLinkLog(vertex, fragment, status.linkLog),
                                  vertex + ", " + fragment, "does not link");
     fputs(located.c_str(), stderr);
     programError[k] = firstError(located);

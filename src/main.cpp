@@ -1,6 +1,9 @@
 #include "main.h"
 
+#include "Benchmark.h"
 #include "CommandLine.h"
+#include "ResourceCheck.h"
+#include "Screenshot.h"
 #include "Watch.h"
 #include "shaderdev.h"
 
@@ -9,6 +12,10 @@
 #include <GL/glut.h>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
+
+// After GLUT itself: the event step that a scripted run drives.
+#include <GL/freeglut_ext.h>
 
 // Static initialisation runs in this order: the trackball, the clock, the rain.
 CTrackball trackball;
@@ -67,7 +74,7 @@ void init(int width, int height) {
     glutTimerFunc(timerPeriod, animate, 0);
 }
 
-void display() {
+void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -88,6 +95,10 @@ void display() {
     glEnd();
 
     drawFPS();
+}
+
+void display() {
+    drawFrame();
     glFlush();
     glutSwapBuffers();
 }
@@ -272,6 +283,47 @@ static void applyPresets(const Options& options) {
         tick();
 }
 
+// The judgement of a scripted run: the Parts have printed what failed; one
+// line more says that the run as a whole did not go well.
+static bool resourcesLoaded() {
+    int failures = countFailures();
+    if (failures > 0)
+        fprintf(stderr, "rainwright: %d of the 5 images and 8 programs did not load or build\n",
+                failures);
+    return failures == 0;
+}
+
+// A scripted run waits for the window's first expose before anything is set
+// up, so that it draws at the window's real size and no timer tick can come
+// between the start and the frame.
+static const double exposeWait = 5.0; // seconds
+static bool exposed = false;
+static int reshapedWidth = 0;
+static int reshapedHeight = 0;
+
+static void noteExposed() {
+    exposed = true;
+}
+
+static void noteSize(int width, int height) {
+    reshapedWidth = width;
+    reshapedHeight = height;
+}
+
+static void awaitWindow(int& width, int& height) {
+    glutDisplayFunc(noteExposed);
+    glutReshapeFunc(noteSize);
+    CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
+    while (!exposed && CFAbsoluteTimeGetCurrent() - start < exposeWait) {
+        glutMainLoopEvent();
+        usleep(1000);
+    }
+    if (reshapedWidth > 0 && reshapedHeight > 0) {
+        width = reshapedWidth;
+        height = reshapedHeight;
+    }
+}
+
 int main(int argc, char** argv) {
     Options options;
     int status = parseCommandLine(argc, argv, options);
@@ -292,6 +344,12 @@ int main(int argc, char** argv) {
         fflush(stdout);
     }
 
+    bool scripted = !options.screenshot.empty() || options.benchmark > 0.0;
+    int shownWidth = width;
+    int shownHeight = height;
+    if (scripted)
+        awaitWindow(shownWidth, shownHeight);
+
     init(width, height);
     if (options.check)
         return reportAllPrograms() && reportImages() ? 0 : 1;
@@ -300,6 +358,17 @@ int main(int argc, char** argv) {
         reportAllPrograms();
     }
     applyPresets(options);
+
+    if (!options.screenshot.empty()) {
+        reshape(shownWidth, shownHeight);
+        bool written = writeScreenshot(options.screenshot, shownWidth, shownHeight);
+        return written && resourcesLoaded() ? 0 : 1;
+    }
+    if (options.benchmark > 0.0) {
+        reshape(shownWidth, shownHeight);
+        bool written = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight);
+        return written && resourcesLoaded() ? 0 : 1;
+    }
 
     glutMouseFunc(handleMouseClick);
     glutMotionFunc(handleMouseMotion);

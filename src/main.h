@@ -20,6 +20,8 @@ extern ParticleSystem pSystem;
 extern bool animatePS;
 
 void init(int width, int height);
+// One frame without its flush and swap; display adds them.
+void drawFrame();
 void display();
 void reshape(int width, int height);
 void animate(int value);
