@@ -9,6 +9,7 @@
 #   live_shows COLOUR         the window shows the square in COLOUR (ImageMagick's form)
 #   live_until_shows COLOUR   wait for that
 #   live_title                the window's title
+#   live_until_drawn          wait for the first frame: the watch is on by then
 
 DATA=$RW_OUT/data
 
@@ -49,4 +50,14 @@ live_until_shows() {
 
 live_title() {
     xdotool getwindowname "$RW_WID"
+}
+
+# The window is shown before the program has loaded its files and started
+# watching; frames, with the meter's white outline, come only after that.
+live_drawn() {
+    rw_shot "$RW_OUT/shot.png" && [ -n "$(rw_box "$RW_OUT/shot.png" white)" ]
+}
+
+live_until_drawn() {
+    rw_until 60 live_drawn || rw_fail "no frame was drawn"
 }

@@ -37,6 +37,7 @@ cp "$vert" "$RW_OUT/shader2.vert"
 rw_xserver_start
 rw_start "$DATA" --watch --size 200x200 --method 3 --frozen --shader 2
 rw_wait_window
+live_until_drawn
 flat_source 0 1 0 >"$frag"
 live_until_reloads 1
 live_until_shows 'rgb(0,255,0)'
@@ -101,6 +102,7 @@ window_titled() {
 }
 rw_until 30 window_titled || rw_fail "no window titled with the error"
 title_starts "Tessaline - shaders/shader4.frag:5:" || rw_fail "the title is '$(live_title)'"
+live_until_drawn
 [ "$(reloads)" -eq 0 ] || rw_fail "reloaded at start-up"
 lines_are 1 "shaders/shader4.frag:5:"
 flat_source 1 1 0 >"$DATA/shaders/shader4.frag"

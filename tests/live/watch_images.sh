@@ -22,6 +22,7 @@ live_copy
 rw_xserver_start
 rw_start "$DATA" --watch --size 200x200 --method 3 --frozen
 rw_wait_window
+live_until_drawn
 
 n=0
 # size, colour, PNG kind

@@ -49,6 +49,7 @@ live_copy
 rw_xserver_start
 rw_start "$DATA" --watch --size 200x200 --method 3 --frozen --shader 2
 rw_wait_window
+live_until_drawn
 flat_source 0 1 0 >"$new"
 save_copy "$frag"
 live_until_reloads 1
