@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,13 +81,20 @@ const LogCase logCases[] = {
     {"any", "something no driver writes", "shaders/shader3.frag: something no driver writes\n"},
 };
 
+// Test names show the driver and the case's text, not its bytes.
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << c.driver << ": " << ::testing::PrintToString(std::string(c.log));
+}
+
 class CompileLog : public ::testing::TestWithParam<LogCase> {};
 
 TEST_P(CompileLog, IsLocatedAsCompilersPrint) {
     EXPECT_EQ(locateCompileLog(fragFile, GetParam().log), GetParam().located);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CompileLog, ::testing::ValuesIn(logCases));
+INSTANTIATE_TEST_SUITE_P(Drivers, CompileLog, ::testing::ValuesIn(logCases), [](const auto& info) {
+    return std::string(info.param.driver) + std::to_string(info.index);
+});
 
 TEST(LinkLog, EveryLineFollowsBothFiles) {
     EXPECT_EQ(locateLinkLog("shaders/shader2.vert", "shaders/shader2.frag",
@@ -110,6 +118,10 @@ const FirstErrorCase firstErrorCases[] = {
     {"a.frag:2:1: warning: first\na.frag:5: error: second\n", "a.frag:5: error: second"},
     {"a.frag: header of no known form\n", "a.frag: header of no known form"},
 };
+
+void PrintTo(const FirstErrorCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.located));
+}
 
 class FirstError : public ::testing::TestWithParam<FirstErrorCase> {};
 
@@ -188,6 +200,10 @@ std::string compileLog(GLenum stage, const char* source) {
     glGetShaderInfoLog(object, length, nullptr, text.data());
     glDeleteShader(object);
     return text.data();
+}
+
+void PrintTo(const Seeded& s, std::ostream* os) {
+    *os << s.name;
 }
 
 class SeededFault : public ::testing::TestWithParam<Seeded> {};
