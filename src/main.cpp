@@ -253,8 +253,6 @@ static void applyPresets(const Options& options) {
         handleKeyboardEvent("qwe"[options.method - 1], 0, 0);
     if (options.orbit)
         handleKeyboardEvent('l', 0, 0);
-    if (options.frozen)
-        handleKeyboardEvent('a', 0, 0);
     if (options.rotate) {
         // The matrix a drag of that angle about that axis leaves, formed as
         // tbMatrix forms it; the matrix mode is put back as it was.
@@ -273,6 +271,9 @@ static void applyPresets(const Options& options) {
     }
     for (int i = 0; i < options.ticks; i++)
         tick();
+    // After the ticks, so that a rain they brought can stand.
+    if (options.frozen)
+        handleKeyboardEvent('a', 0, 0);
 }
 
 // The judgement of a scripted run: the Parts have printed what failed; one
