@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "GLSupport.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -245,6 +246,7 @@ int main(int argc, char** argv) {
         printf("Error initalizing GLEW\n");
         fflush(stdout);
     }
+    reportGLSupport(err);
 
     init(width, height);
 
