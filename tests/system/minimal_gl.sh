@@ -99,10 +99,11 @@ raining() {
     moved=$(differing "$shots/a.png" "$shots/b.png")
     [ "$moved" -gt 50 ] && [ "$(differing "$shots/a.png" "$shots/b.png" 120x120+50+90)" = "$moved" ]
 }
-# Two pictures in a row agree: the frozen picture stands; it goes to FILE.
+# Two pictures a second apart agree (frames of sprites come many times a
+# second): the frozen picture stands; it goes to FILE.
 steady() {
     shot "$shots/last.png"
-    sleep 0.3
+    sleep 1
     shot "$shots/now.png"
     [ "$(differing "$shots/last.png" "$shots/now.png")" = 0 ] && cp "$shots/now.png" "$1"
 }
@@ -135,7 +136,7 @@ echo "minimal_gl: $case_name: surface, rain and light marker"
 rw_shot "$shots/window.png"
 lit=$(convert "$shots/window.png" -crop 30x30+65+65 -format '%[fx:int(mean*255)]' info:)
 rw_holds "$lit > 20" || rw_fail "no surface drawn (a corner of it averages $lit of 255)"
-set -- $(rw_centre "$shots/window.png" yellow) none
+set -- $(rw_centre "$shots/window.png" yellow 40x40+227+130) none
 [ "$1" != none ] || rw_fail "no light marker"
 rw_holds "($1 - 246.6) ^ 2 < 4 && ($2 - 150) ^ 2 < 4" || rw_fail "the light marker is at $1, $2"
 
