@@ -34,8 +34,10 @@ static const char* missingSpriteOriginOfSprites() {
 static const char* missingShaderPrograms() {
     if (!GLEW_ARB_shading_language_100)
         return "GL_ARB_shading_language_100";
-    if (!GLEW_ARB_shader_objects || !GLEW_ARB_vertex_shader)
-        return "GL_ARB_shader_objects or GL_ARB_vertex_shader";
+    if (!GLEW_ARB_shader_objects)
+        return "GL_ARB_shader_objects";
+    if (!GLEW_ARB_vertex_shader)
+        return "GL_ARB_vertex_shader";
     if (!GLEW_VERSION_2_0 || !glVertexAttrib3f || !glDeleteProgram || !glGetProgramiv ||
         !glGetProgramInfoLog)
         return "glVertexAttrib3f (OpenGL 2.0)";
