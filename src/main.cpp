@@ -2,6 +2,7 @@
 
 #include "Benchmark.h"
 #include "CommandLine.h"
+#include "GLSupport.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
 #include "shaderdev.h"
@@ -32,6 +33,7 @@ static const float ltDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 float ltPosition[4] = {4.0f, 0.0f, 5.0f, 1.0f};
 ParticleSystem pSystem;
 bool animatePS = true;
+bool projectionSelected = false;
 
 static const int timerPeriod = 10;      // milliseconds between ticks
 static const double tickLength = 10.0;  // milliseconds of rain per tick
@@ -44,10 +46,12 @@ static const double fullBarFPS = 100.0; // frame rate that fills the bar
 static const int fullBar = 178;         // overlay units between the bar's ends
 static const int barBottom = 189;       // overlay y of the bar's foot
 
+// Leaves the projection selected until the next frame selects the modelview.
 static void rebuildProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fov, aRatio, 5.0, 55.0);
+    projectionSelected = true;
 }
 
 void init(int width, int height) {
@@ -73,6 +77,7 @@ void init(int width, int height) {
 void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
+    projectionSelected = false;
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     trackball.tbMatrix();
@@ -112,11 +117,17 @@ void tick() {
         lightRotPos = (float)(lightRotPos + orbitStep);
         ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
         ltPosition[1] = (float)(orbitRadius * std::sin((double)lightRotPos));
-        // Given under the identity: the light moves in eye space.
+        // Given under the identity: the light moves in eye space. The
+        // identity must go on the modelview, which positions lights; a zoom
+        // or a resize may have left the projection selected.
+        if (projectionSelected)
+            glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
         glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
         glPopMatrix();
+        if (projectionSelected)
+            glMatrixMode(GL_PROJECTION);
     }
     if (animatePS)
         pSystem.update(tickLength);
@@ -336,6 +347,7 @@ int main(int argc, char** argv) {
         printf("Error initalizing GLEW\n");
         fflush(stdout);
     }
+    reportGLSupport(err);
 
     bool scripted = !options.screenshot.empty() || options.benchmark > 0.0;
     int shownWidth = width;
