@@ -185,7 +185,8 @@ static void defineOptions(CLI::App& app, Options& o, std::string& size, std::str
         ->type_name("N")
         ->check(wholeNumberValidator(1, 3));
     app.add_flag("--orbit", o.orbit, "start with the light orbiting (key l)");
-    app.add_flag("--frozen", o.frozen, "start with the rain's animation off (key a)");
+    app.add_flag("--frozen", o.frozen,
+                 "start with the rain's animation off (key a), after the --ticks");
     app.add_option("--light", light, "light 0's position in eye space (default 4,0,5)")
         ->type_name("X,Y,Z")
         ->check(numbersValidator(3, "X,Y,Z"));

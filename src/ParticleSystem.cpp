@@ -1,5 +1,6 @@
 #include "ParticleSystem.h"
 
+#include "GLSupport.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -132,19 +133,27 @@ void ParticleSystem::draw() {
         break;
     case 3: {
         static const float quadratic[3] = {1.0f, 0.0f, 0.01f};
-        glEnable(GL_TEXTURE_2D);
+        // Without sprites a textured point would show a single texel: the
+        // rain falls as plain points then.
+        if (hasPointSprites())
+            glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, particleTexture);
-        glTexEnvf(GL_POINT_SPRITE, GL_COORD_REPLACE, 1.0f);
-        glEnable(GL_POINT_SPRITE);
+        if (hasPointSprites()) {
+            glBindTexture(GL_TEXTURE_2D, particleTexture);
+            glTexEnvf(GL_POINT_SPRITE, GL_COORD_REPLACE, 1.0f);
+            glEnable(GL_POINT_SPRITE);
+        }
         glColor3f(1.0f, 1.0f, 1.0f);
         glPointSize(spritePointSize);
-        glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, quadratic);
-        glPointParameterf(GL_POINT_FADE_THRESHOLD_SIZE, 1.0f);
-        glPointParameterf(GL_POINT_SIZE_MIN, 1.0f);
-        glPointParameterf(GL_POINT_SIZE_MAX, 32.0f);
-        glPointParameterf(GL_POINT_SPRITE_COORD_ORIGIN, (float)GL_LOWER_LEFT);
+        if (hasPointParameters()) {
+            glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, quadratic);
+            glPointParameterf(GL_POINT_FADE_THRESHOLD_SIZE, 1.0f);
+            glPointParameterf(GL_POINT_SIZE_MIN, 1.0f);
+            glPointParameterf(GL_POINT_SIZE_MAX, 32.0f);
+        }
+        if (hasSpriteOrigin())
+            glPointParameterf(GL_POINT_SPRITE_COORD_ORIGIN, (float)GL_LOWER_LEFT);
         glBegin(GL_POINTS);
         break;
     }
@@ -180,8 +189,10 @@ void ParticleSystem::draw() {
         break;
     case 3:
         glEnd();
-        glDisable(GL_POINT_SPRITE);
-        glDisable(GL_TEXTURE_2D);
+        if (hasPointSprites()) {
+            glDisable(GL_POINT_SPRITE);
+            glDisable(GL_TEXTURE_2D);
+        }
         glDisable(GL_BLEND);
         break;
     }

@@ -1,5 +1,6 @@
 #include "ResourceCheck.h"
 
+#include "GLSupport.h"
 #include "main.h"
 #include "shaderdev.h"
 
@@ -53,8 +54,8 @@ static GLhandleARB compileStage(GLenum type, const std::string& fileName, bool& 
 
 ProgramStatus checkProgram(int k) {
     ProgramStatus result{false, false, false, "", "", ""};
-    if (!GLEW_ARB_shading_language_100) {
-        result.vertexLog = result.fragmentLog = "the GL has no GLSL";
+    if (!hasShaderPrograms()) {
+        result.vertexLog = result.fragmentLog = "the GL cannot run GLSL programs";
         return result;
     }
     std::string name = "shaders/shader" + std::to_string(k + 1);

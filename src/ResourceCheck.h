@@ -12,8 +12,9 @@ struct ProgramStatus {
 };
 
 // Builds program k (0 to 7, the files shaders/shader<k+1>.vert and .frag,
-// read again) with shader objects of its own, which it deletes again. Without
-// GLSL nothing compiles. The program links only when both stages compiled.
+// read again) with shader objects of its own, which it deletes again. The
+// program links only when both stages compiled; where the GL cannot run GLSL
+// programs (hasShaderPrograms) nothing compiles.
 ProgramStatus checkProgram(int k);
 
 // Whether the texture name holds an image: a texture with a level 0 of

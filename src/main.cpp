@@ -2,6 +2,7 @@
 
 #include "Benchmark.h"
 #include "CommandLine.h"
+#include "GLSupport.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
 #include "Watch.h"
@@ -33,6 +34,7 @@ static const float ltDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 float ltPosition[4] = {4.0f, 0.0f, 5.0f, 1.0f};
 ParticleSystem pSystem;
 bool animatePS = true;
+bool projectionSelected = false;
 
 static const int timerPeriod = 10;      // milliseconds between ticks
 static const double tickLength = 10.0;  // milliseconds of rain per tick
@@ -48,10 +50,12 @@ static const int barBottom = 189;       // overlay y of the bar's foot
 // --watch: saved shaders and images are applied on the timer tick.
 static bool watching = false;
 
+// Leaves the projection selected until the next frame selects the modelview.
 static void rebuildProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fov, aRatio, 5.0, 55.0);
+    projectionSelected = true;
 }
 
 void init(int width, int height) {
@@ -77,6 +81,7 @@ void init(int width, int height) {
 void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
+    projectionSelected = false;
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     trackball.tbMatrix();
@@ -118,11 +123,17 @@ void tick() {
         lightRotPos = (float)(lightRotPos + orbitStep);
         ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
         ltPosition[1] = (float)(orbitRadius * std::sin((double)lightRotPos));
-        // Given under the identity: the light moves in eye space.
+        // Given under the identity: the light moves in eye space. The
+        // identity must go on the modelview, which positions lights; a zoom
+        // or a resize may have left the projection selected.
+        if (projectionSelected)
+            glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
         glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
         glPopMatrix();
+        if (projectionSelected)
+            glMatrixMode(GL_PROJECTION);
     }
     if (animatePS)
         pSystem.update(tickLength);
@@ -261,8 +272,6 @@ static void applyPresets(const Options& options) {
         handleKeyboardEvent("qwe"[options.method - 1], 0, 0);
     if (options.orbit)
         handleKeyboardEvent('l', 0, 0);
-    if (options.frozen)
-        handleKeyboardEvent('a', 0, 0);
     if (options.rotate) {
         // The matrix a drag of that angle about that axis leaves, formed as
         // tbMatrix forms it; the matrix mode is put back as it was.
@@ -281,6 +290,9 @@ static void applyPresets(const Options& options) {
     }
     for (int i = 0; i < options.ticks; i++)
         tick();
+    // After the ticks, so that a rain they brought can stand.
+    if (options.frozen)
+        handleKeyboardEvent('a', 0, 0);
 }
 
 // The judgement of a scripted run: the Parts have printed what failed; one
@@ -343,6 +355,7 @@ int main(int argc, char** argv) {
         printf("Error initalizing GLEW\n");
         fflush(stdout);
     }
+    reportGLSupport(err);
 
     bool scripted = !options.screenshot.empty() || options.benchmark > 0.0;
     int shownWidth = width;

@@ -18,6 +18,9 @@ extern float lightRotPos;
 extern float ltPosition[4];
 extern ParticleSystem pSystem;
 extern bool animatePS;
+// The projection rebuild left GL_PROJECTION selected and no frame has since
+// selected the modelview.
+extern bool projectionSelected;
 
 void init(int width, int height);
 // One frame without its flush and swap; display adds them.

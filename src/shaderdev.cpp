@@ -1,5 +1,6 @@
 #include "shaderdev.h"
 
+#include "GLSupport.h"
 #include "png/PNGImage.h"
 
 #include <GL/glu.h>
@@ -133,12 +134,16 @@ void drawShader() {
     if (!initialized)
         return;
 
-    glActiveTexture(GL_TEXTURE0);
+    // A GL without a second unit draws the surface without its normal map.
+    if (hasMultitexture())
+        glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textures[selectedTex][0]);
-    glActiveTexture(GL_TEXTURE1);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textures[selectedTex][1]);
+    if (hasMultitexture()) {
+        glActiveTexture(GL_TEXTURE1);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, textures[selectedTex][1]);
+    }
 
     Shader& shader = shaders[selectedShader];
     shader.enableShader();
@@ -161,6 +166,8 @@ void drawShader() {
 
     shader.disableShader();
     glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_TEXTURE_2D);
+    if (hasMultitexture()) {
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_TEXTURE_2D);
+    }
 }

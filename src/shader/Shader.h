@@ -1,5 +1,7 @@
 // One GLSL program built from a vertex and a fragment source through the
-// ARB shader-object extension. Every GL operation is a no-op without GLSL.
+// ARB shader-object extension. Every GL operation is a no-op where the GL
+// cannot run the program's shaders: without GLSL, or without the GL 2.0 calls
+// made around them (hasShaderPrograms).
 #pragma once
 
 #include <GL/glew.h>

@@ -1,5 +1,7 @@
 #include "shader/Shader.h"
 
+#include "GLSupport.h"
+
 #include <GL/glu.h>
 #include <cstdio>
 #include <fstream>
@@ -15,7 +17,7 @@ const char* Shader::vertexStraightThrough =
 Shader::Shader() : _handle(0), _vertexHandle(0), _fragmentHandle(0), _linked(0) {}
 
 Shader::~Shader() {
-    if (!GLEW_ARB_shading_language_100)
+    if (!hasShaderPrograms())
         return;
     glDeleteObjectARB(_handle);
     glDeleteObjectARB(_vertexHandle);
@@ -86,7 +88,7 @@ static GLhandleARB compileObject(GLenum type, const std::string& source) {
 }
 
 void Shader::compileAndLink() {
-    if (!GLEW_ARB_shading_language_100)
+    if (!hasShaderPrograms())
         return;
 
     releaseEarlierShader(_vertexHandle);
@@ -140,17 +142,17 @@ void Shader::compileAndLink() {
 }
 
 void Shader::enableShader() const {
-    if (GLEW_ARB_shading_language_100)
+    if (hasShaderPrograms())
         glUseProgramObjectARB(_handle);
 }
 
 void Shader::disableShader() const {
-    if (GLEW_ARB_shading_language_100)
+    if (hasShaderPrograms())
         glUseProgramObjectARB(0);
 }
 
 void Shader::setFloatVariable(GLint location, float value) {
-    if (!GLEW_ARB_shading_language_100)
+    if (!hasShaderPrograms())
         return;
     glUseProgramObjectARB(_handle);
     glUniform1fARB(location, value);
@@ -158,7 +160,7 @@ void Shader::setFloatVariable(GLint location, float value) {
 }
 
 void Shader::setIntVariable(GLint location, int value) {
-    if (!GLEW_ARB_shading_language_100)
+    if (!hasShaderPrograms())
         return;
     glUseProgramObjectARB(_handle);
     glUniform1iARB(location, value);
@@ -169,7 +171,7 @@ int Shader::getVariableLocation(const char* varName) {
     int result = -1;
     // Asking about program 0 would leave an invalid-value error that the next
     // build reports as its own.
-    if (!GLEW_ARB_shading_language_100 || _handle == 0)
+    if (!hasShaderPrograms() || _handle == 0)
         return result;
     glUseProgramObjectARB(_handle);
     result = glGetUniformLocationARB(_handle, varName);
@@ -198,7 +200,7 @@ static void printInfoLog(const char* header, GLint length, const std::vector<cha
 
 void printShaderInfoLog(int _handle) {
     GLint infologLength = 0;
-    if (!GLEW_ARB_shading_language_100)
+    if (!hasShaderPrograms())
         return;
     glGetObjectParameterivARB(_handle, GL_OBJECT_INFO_LOG_LENGTH_ARB, &infologLength);
     if (infologLength <= 1)
@@ -212,7 +214,7 @@ void printShaderInfoLog(int _handle) {
 
 void printProgramInfoLog(int _handle) {
     GLint infologLength = 0;
-    if (!GLEW_ARB_shading_language_100)
+    if (!hasShaderPrograms())
         return;
     glGetProgramiv(_handle, GL_INFO_LOG_LENGTH, &infologLength);
     if (infologLength <= 1)

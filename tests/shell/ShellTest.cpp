@@ -87,6 +87,7 @@ class ShellTest : public ::testing::Test {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
+        projectionSelected = false; // as a frame leaves it
         glLoadIdentity();
         watchFrames();
     }
@@ -488,7 +489,48 @@ TEST_F(ShellTest, FirstOrbitTickMovesTheLightInEyeSpace) {
     glGetLightfv(GL_LIGHT0, GL_POSITION, eyeLight);
     EXPECT_TRUE(std::equal(eyeLight, eyeLight + 4, ltPosition));
     EXPECT_EQ(currentMatrix(GL_MODELVIEW_MATRIX), camera);
+    EXPECT_EQ(matrixMode(), GL_MODELVIEW);
     EXPECT_TRUE(frameWasAsked());
+}
+
+struct ProjectionChange {
+    const char* name;
+    void (*change)();
+    float fov, aspect; // what the projection is rebuilt with
+};
+
+// A zoom key or a resize leaves the projection selected until the next frame;
+// a tick in between must still give the light in eye space, and leave the
+// projection selected.
+TEST_F(ShellTest, OrbitTickAfterAProjectionChangeMovesTheLightInEyeSpace) {
+    const ProjectionChange cases[] = {
+        {"zoom out", [] { handleKeyboardEvent('-', 0, 0); }, 50.0f, 1.0f},
+        {"zoom in", [] { handleKeyboardEvent('=', 0, 0); }, 40.0f, 1.0f},
+        {"reshape", [] { reshape(640, 320); }, 45.0f, 2.0f},
+    };
+    for (const ProjectionChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        lightRot = true;
+        glRotatef(30.0f, 1.0f, 0.0f, 0.0f);
+        glTranslatef(0.0f, 0.0f, -20.0f); // the camera the last frame left
+        Matrix camera = currentMatrix(GL_MODELVIEW_MATRIX);
+
+        c.change();
+        ASSERT_EQ(matrixMode(), GL_PROJECTION);
+        animate(0);
+
+        float eyeLight[4];
+        glGetLightfv(GL_LIGHT0, GL_POSITION, eyeLight);
+        EXPECT_EQ((std::array<float, 4>{eyeLight[0], eyeLight[1], eyeLight[2], eyeLight[3]}),
+                  (std::array<float, 4>{ltPosition[0], ltPosition[1], 5.0f, 1.0f}));
+        EXPECT_EQ(ltPosition[0], (float)(4.0 * std::cos((double)0.01f)));
+        EXPECT_EQ(matrixMode(), GL_PROJECTION);
+        EXPECT_EQ(currentMatrix(GL_MODELVIEW_MATRIX), camera);
+        EXPECT_EQ(currentMatrix(GL_PROJECTION_MATRIX), perspective(c.fov, c.aspect));
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    }
+    glViewport(0, 0, testWindowSize, testWindowSize);
 }
 
 TEST_F(ShellTest, OrbitCirclesCounterClockwiseIn629Ticks) {

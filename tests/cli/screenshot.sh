@@ -1,0 +1,54 @@
+#!/bin/sh
+# The screenshot file: an 8-bit RGB PNG of the window's size, the same bytes
+# for the same arguments, the meter's outline with an empty bar; and the
+# window system's options reach GLUT.
+set -eu
+. tests/cli/cli.sh
+rw_xserver_start
+
+# Width, height, bit depth and colour type from the PNG header.
+png_header() {
+    od -A n -t u1 -j 16 -N 10 "$1" |
+        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8, $9, $10 }'
+}
+
+# size | options, each run twice
+cases=$(
+    cat <<'CASES'
+200x200|--method 2 --ticks 80 --rotate 30,1,0,0 --shader 6
+200x200|--method 3 --ticks 120 --orbit --set 2 --shader 8
+200x200|--method 1 --ticks 40 --shader 4
+320x96|--method 3 --ticks 100
+CASES
+)
+echo "$cases" | while IFS='|' read -r size options; do
+    echo "screenshot: $size $options"
+    shoot_ok "$RW_OUT/first.png" $options
+    # shellcheck disable=SC2086
+    shoot_ok "$RW_OUT/second.png" $options
+    cmp -s "$RW_OUT/first.png" "$RW_OUT/second.png" || rw_fail "two runs gave different bytes"
+    w=${size%x*} h=${size#*x}
+    [ "$(png_header "$RW_OUT/first.png")" = "$w $h 8 2" ] ||
+        rw_fail "the header says $(png_header "$RW_OUT/first.png"), not $w $h, 8-bit RGB"
+    # The meter has measured nothing in the first frame: outline, no bar.
+    [ -n "$(rw_box "$RW_OUT/first.png" white 24x$h+0+0)" ] || rw_fail "no meter outline"
+    [ -z "$(rw_box "$RW_OUT/first.png" red 24x$h+0+0)" ] || rw_fail "the meter shows a bar"
+done
+
+echo "screenshot: a ten-pixel window"
+(size=10x10 && shoot_ok "$RW_OUT/tiny.png" --method 3)
+[ "$(png_header "$RW_OUT/tiny.png")" = "10 10 8 2" ] || rw_fail "the tiny picture is wrong"
+
+echo "screenshot: -display reaches GLUT"
+display=$DISPLAY
+(unset DISPLAY && "$RW_BIN" -display "$display" --size $size --method 3 \
+    --screenshot "$RW_OUT/display.png") || rw_fail "-display $display did not open the window"
+shoot_ok "$RW_OUT/plain.png" --method 3
+cmp -s "$RW_OUT/display.png" "$RW_OUT/plain.png" || rw_fail "-display changed the picture"
+status=0
+(unset DISPLAY && "$RW_BIN" -display :none --size $size --screenshot "$RW_OUT/none.png") \
+    2>"$RW_OUT/none.err" || status=$?
+[ $status != 0 ] && grep -q ":none" "$RW_OUT/none.err" ||
+    rw_fail "-display :none was not GLUT's to refuse: $(cat "$RW_OUT/none.err")"
+[ ! -e "$RW_OUT/none.png" ] || rw_fail "a picture was written without a display"
+echo "screenshot: passed"

@@ -1,0 +1,100 @@
+#!/bin/sh
+# The command line without a display: --help and --version, and every kind of
+# bad input, which must end with status 2 and two lines on standard error
+# (what is wrong with which option, then a pointer to --help), before any
+# window is opened or file written.
+set -eu
+: "${RW_ROOT:=$(pwd)}"
+: "${RW_BIN:=$RW_ROOT/build/rainwright}"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+unset DISPLAY
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+echo "usage: --help and --version"
+"$RW_BIN" --help >"$out/help" 2>"$out/err" || fail "--help ended with $?"
+[ ! -s "$out/err" ] || fail "--help wrote on stderr: $(cat "$out/err")"
+for option in -h,--help --version --data --size --shader --set --method --orbit --frozen \
+    --light --rotate --ticks --screenshot --benchmark --json; do
+    grep -q -- "^ *$option " "$out/help" || fail "--help does not list $option"
+done
+# The key table and what a screenshot's meter shows.
+for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "empty bar"; do
+    grep -q -- "$text" "$out/help" || fail "--help does not say '$text'"
+done
+"$RW_BIN" -h | cmp -s - "$out/help" || fail "-h and --help differ"
+version=$("$RW_BIN" --version) || fail "--version ended with $?"
+[ "$version" = "rainwright $RW_VERSION" ] || fail "--version said '$version'"
+
+# option and argument | what the first line must contain
+cases=$(
+    cat <<'CASES'
+--bogus|--bogus
+stray|stray
+--shader 0|--shader: '0' is not a whole number from 1 to 8
+--shader 9|--shader: '9' is not a whole number from 1 to 8
+--shader 2.5|--shader: '2.5'
+--shader x|--shader: 'x'
+--shader|--shader
+--shader 2 --shader 3|--shader
+--set 0|--set: '0' is not a whole number from 1 to 2
+--set 3|--set: '3'
+--method 0|--method: '0' is not a whole number from 1 to 3
+--method 4|--method: '4'
+--ticks -1|--ticks: '-1' is not a whole number from 0 up
+--ticks 1e3|--ticks: '1e3'
+--ticks 99999999999|--ticks: '99999999999'
+--size 0x0|--size: '0x0' is not WIDTHxHEIGHT
+--size 200|--size: '200'
+--size 200x|--size: '200x'
+--size x200|--size: 'x200'
+--size 200x200x2|--size: '200x200x2'
+--size -200x200|--size: '-200x200'
+--size 200X200|--size: '200X200'
+--size 16385x10|--size: '16385x10'
+--light 1,2|--light: '1,2' is not X,Y,Z
+--light 1,2,3,4|--light: '1,2,3,4'
+--light 1,,3|--light: '1,,3'
+--light a,b,c|--light: 'a,b,c'
+--light nan,0,5|--light: 'nan,0,5'
+--rotate 90,0,1|--rotate: '90,0,1' is not DEG,X,Y,Z
+--rotate 90,0,1,0,|--rotate: '90,0,1,0,'
+--benchmark 0|--benchmark: '0' is not a number of seconds above 0
+--benchmark -1|--benchmark: '-1'
+--benchmark inf|--benchmark: 'inf'
+--benchmark soon|--benchmark: 'soon'
+--data @OUT@/none|--data: '@OUT@/none' is not a folder
+--data @OUT@/file|--data: '@OUT@/file' is not a folder
+--screenshot @OUT@/none/shot.png|--screenshot: the folder '@OUT@/none' does not exist
+--screenshot @OUT@|--screenshot: '@OUT@' is a folder
+--benchmark 1 --json @OUT@/none/b.json|--json: the folder '@OUT@/none' does not exist
+--json @OUT@/b.json|--json requires --benchmark
+--screenshot @OUT@/shot.png --benchmark 1|--screenshot excludes --benchmark
+--screenshot @OUT@/shot.png --shader 9|--shader
+-display|-display: needs a value
+-geometry|-geometry: needs a value
+CASES
+)
+rm "$out/help" "$out/err"
+: >"$out/file"
+echo "$cases" | while IFS='|' read -r args expected; do
+    args=$(echo "$args" | sed "s|@OUT@|$out|g")
+    expected=$(echo "$expected" | sed "s|@OUT@|$out|g")
+    echo "usage: $args"
+    status=0
+    # shellcheck disable=SC2086
+    "$RW_BIN" $args >"$out/stdout" 2>"$out/stderr" || status=$?
+    [ $status = 2 ] || fail "'$args' ended with $status, not 2: $(cat "$out/stderr")"
+    [ ! -s "$out/stdout" ] || fail "'$args' wrote on stdout: $(cat "$out/stdout")"
+    [ "$(wc -l <"$out/stderr")" = 2 ] || fail "'$args' wrote not two lines: $(cat "$out/stderr")"
+    head -n 1 "$out/stderr" | grep -q '^rainwright: ' &&
+        head -n 1 "$out/stderr" | grep -qF -- "$expected" ||
+        fail "'$args' said '$(head -n 1 "$out/stderr")', not '$expected'"
+    tail -n 1 "$out/stderr" | grep -qF -- "--help" || fail "'$args' gave no hint to --help"
+    # Nothing written: the folder holds only what the test put there.
+    [ "$(ls "$out")" = "$(printf 'file\nstderr\nstdout')" ] || fail "'$args' wrote $(ls "$out")"
+done
+echo "usage: passed"
