@@ -20,7 +20,11 @@ run_check() {
         >"$out" 2>"$err") || status=$?
 }
 
-echo "check: usage errors, without a display"
+echo "check: --help, and usage errors, without a display"
+env -u DISPLAY "$RW_BIN" --help >"$out"
+for text in '^  --watch ' '^  --check ' 'opens the window for its GL' 'FILE:LINE:COLUMN: error: MESSAGE'; do
+    grep -q -- "$text" "$out" || rw_fail "--help does not say '$text'"
+done
 while read -r args; do
     status=0
     env -u DISPLAY "$RW_BIN" $args >"$out" 2>"$err" || status=$?
