@@ -79,6 +79,15 @@ missing-image|images/2-normalmap.png: error: not loaded|File could not be opened
 damaged-image|images/rain.png: error: not loaded|setjmp failed for file
 TABLE
 
+echo "check: --data names the files as the program opens them"
+rm -rf "$DATA"
+live_copy
+printf 'void main() {\n    gl_FragColor = vec4(x);\n}\n' >"$DATA/shaders/shader1.frag"
+status=0
+(cd / && "$RW_BIN" --check --data "$DATA" --size 64x64 >"$out" 2>"$err") || status=$?
+[ "$status" -eq 1 ] || rw_fail "--data: exited $status"
+grep -q '^shaders/shader1.frag:2:' "$err" || rw_fail "--data: not located: $(cat "$err")"
+
 echo "check: the swap counter counts the frames of a normal run"
 RW_WRAP="env RW_FRAMETIMES=$swaps LD_PRELOAD=$RW_SWAPS"
 rw_start "$DATA" --size 64x64 --method 3
