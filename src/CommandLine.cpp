@@ -30,6 +30,9 @@ A screenshot is the program's first frame: its frame-rate meter has measured
 nothing yet, so it shows the outline with an empty bar, and the same arguments
 on the same GL give the same bytes.
 
+The window system's options -display NAME, -geometry WxH+X+Y, -direct,
+-indirect, -iconic, -gldebug and -sync go to GLUT unchanged.
+
 Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
 and every program built, 1 when anything failed (the picture or table is still
 written); 2 for a usage error.
@@ -164,14 +167,18 @@ static CLI::Validator positiveSecondsValidator() {
     });
 }
 
+// Values read as text and turned into options after the parse.
+struct Texts {
+    std::string size, light, rotate;
+};
+
 // The one list of the options.
-static void defineOptions(CLI::App& app, Options& o, std::string& size, std::string& light,
-                          std::string& rotate) {
+static void defineOptions(CLI::App& app, Options& o, Texts& t) {
     app.set_version_flag("--version", std::string(programName) + " " + RAINWRIGHT_VERSION);
     app.add_option("--data", o.data, "read shaders/ and images/ under DIR")
         ->type_name("DIR")
         ->check(folderValidator());
-    app.add_option("--size", size, "the window's initial size (default 800x800)")
+    app.add_option("--size", t.size, "the window's initial size (default 800x800)")
         ->type_name("WxH")
         ->check(sizeValidator());
     app.add_option("--shader", o.shader, "start with program N, as key N would")
@@ -187,10 +194,10 @@ static void defineOptions(CLI::App& app, Options& o, std::string& size, std::str
     app.add_flag("--orbit", o.orbit, "start with the light orbiting (key l)");
     app.add_flag("--frozen", o.frozen,
                  "start with the rain's animation off (key a), after the --ticks");
-    app.add_option("--light", light, "light 0's position in eye space (default 4,0,5)")
+    app.add_option("--light", t.light, "light 0's position in eye space (default 4,0,5)")
         ->type_name("X,Y,Z")
         ->check(numbersValidator(3, "X,Y,Z"));
-    app.add_option("--rotate", rotate,
+    app.add_option("--rotate", t.rotate,
                    "start with the scene turned by DEG degrees about the axis X,Y,Z, as a "
                    "trackball drag would leave it, held still")
         ->type_name("DEG,X,Y,Z")
@@ -277,8 +284,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                  "particle rain.",
                  programName);
     app.footer(helpFooter);
-    std::string size, light, rotate;
-    defineOptions(app, o, size, light, rotate);
+    Texts t;
+    defineOptions(app, o, t);
     try {
         app.parse((int)rest.size(), rest.data());
     } catch (const CLI::CallForHelp&) {
@@ -292,9 +299,9 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         return 2;
     }
 
-    if (!size.empty())
-        readSize(size, o.width, o.height);
-    o.light = !light.empty() && readNumbers(light, 3, o.lightPosition);
-    o.rotate = !rotate.empty() && readNumbers(rotate, 4, o.rotation);
+    if (!t.size.empty())
+        readSize(t.size, o.width, o.height);
+    o.light = !t.light.empty() && readNumbers(t.light, 3, o.lightPosition);
+    o.rotate = !t.rotate.empty() && readNumbers(t.rotate, 4, o.rotation);
     return enterDataFolder(o);
 }

@@ -2,7 +2,8 @@
 # pictures, and comparisons that leave out the frame-rate meter, which a
 # window shows growing and a screenshot shows empty.
 . tests/e2e/harness.sh
-trap rw_stop EXIT
+# The pictures stay for a look when the test failed.
+trap 'kept=$?; rw_stop; [ $kept != 0 ] || rm -rf "$RW_OUT"' EXIT
 
 # Test windows are small: 200 by 200, one pixel an overlay unit, so the
 # meter's outline spans x 10 to 20 and the scene is what lies right of 24.

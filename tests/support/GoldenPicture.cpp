@@ -1,8 +1,8 @@
 #include "GoldenPicture.h"
 
 #include "GLTest.h"
-#include "png/PNGWriter.h"
 #include "png/PNGImage.h"
+#include "png/PNGWriter.h"
 
 #include <GL/glu.h>
 #include <algorithm>
