@@ -131,41 +131,46 @@ void rebuildProgram(int k) {
     fflush(stdout);
 }
 
-// The texture name that image i of the watched images was registered as.
+// Where the workbench holds the texture name of image i of the watched
+// images; the rain's is its own (null).
+int* workbenchTexture(int image) {
+    return image < 4 ? &textures[image / 2][image % 2] : nullptr;
+}
+
 int textureOf(int image) {
-    switch (image) {
-    case 0:
-        return textures[0][0];
-    case 1:
-        return textures[0][1];
-    case 2:
-        return textures[1][0];
-    case 3:
-        return textures[1][1];
-    }
-    return pSystem.getParticleTexture();
+    int* slot = workbenchTexture(image);
+    return slot ? *slot : pSystem.getParticleTexture();
 }
 
 // Decodes the image again into the texture it already has; the texture's
-// parameters stay as registration set them. Without a texture (its first
-// load failed) there is nothing to upload into.
+// parameters stay as registration set them. A workbench image that had no
+// texture (its first load failed) is registered now; the rain keeps the
+// texture it was started with.
 void reloadImage(int image) {
     const char* path = paths[firstImage + image];
     PNGImage picture(path);
-    fflush(stdout); // the loader's message, if any, before ours
     int bits = picture.numberOfBitsPerPixel();
     if (bits != 24 && bits != 32) {
+        // The loader's message has no line break; it comes before ours.
+        putchar('\n');
+        fflush(stdout);
         fprintf(stderr, "%s: error: not loaded; the texture is kept\n", path);
         return;
     }
+    GLint oldBinding = 0, oldAlignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
     int name = textureOf(image);
+    if (name <= 0 && workbenchTexture(image)) {
+        *workbenchTexture(image) = registerImage(path);
+        glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
+        return;
+    }
     if (name <= 0) {
-        fprintf(stderr, "%s: error: it had no texture at start-up; restart to load it\n", path);
+        fprintf(stderr, "%s: error: the rain had no texture at start-up; restart to load it\n",
+                path);
         return;
     }
     GLenum format = bits == 24 ? GL_RGB : GL_RGBA;
-    GLint oldBinding = 0, oldAlignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
     // Rows are tightly packed.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -260,6 +265,8 @@ void applySavedFiles() {
 }
 
 bool reportProgram(int k) {
+    // The messages on standard output come first, also in a terminal.
+    fflush(stdout);
     const std::string vertex = paths[2 * k], fragment = paths[2 * k + 1];
     ProgramStatus status = checkProgram(k);
     std::string located;
@@ -285,13 +292,19 @@ bool reportAllPrograms() {
     return all;
 }
 
-bool reportImages() {
-    bool all = true;
+bool reportResources() {
+    bool loaded[watchedFiles - firstImage];
+    bool allLoaded = true;
     for (int image = 0; firstImage + image < watchedFiles; image++) {
-        if (imageLoaded(textureOf(image)))
-            continue;
-        fprintf(stderr, "%s: error: not loaded\n", paths[firstImage + image]);
-        all = false;
+        loaded[image] = imageLoaded(textureOf(image));
+        allLoaded = allLoaded && loaded[image];
     }
-    return all;
+    // The loader's messages end in no line break; what follows starts a line.
+    if (!allLoaded)
+        putchar('\n');
+    bool allBuilt = reportAllPrograms();
+    for (int image = 0; firstImage + image < watchedFiles; image++)
+        if (!loaded[image])
+            fprintf(stderr, "%s: error: not loaded\n", paths[firstImage + image]);
+    return allBuilt && allLoaded;
 }

@@ -32,6 +32,7 @@ bool reportProgram(int k);
 // failed. True when all eight build.
 bool reportAllPrograms();
 
-// A line on standard error for each of the five images that did not load;
-// true when all loaded.
-bool reportImages();
+// After start-up: every program as reportAllPrograms, and a line on standard
+// error for each of the five images that did not load. True when everything
+// loaded and built.
+bool reportResources();

@@ -365,10 +365,10 @@ int main(int argc, char** argv) {
 
     init(width, height);
     if (options.check)
-        return reportAllPrograms() && reportImages() ? 0 : 1;
+        return reportResources() ? 0 : 1;
     if (options.watch) {
         watching = startWatch();
-        reportAllPrograms();
+        reportResources();
     }
     applyPresets(options);
 

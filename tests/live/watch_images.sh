@@ -84,4 +84,17 @@ rw_stop
 got=$(grep -v -e '^reloaded ' -e '^images/1-heightmap.png: error: not loaded; the texture is kept$' \
     -e '^libpng ' "$RW_OUT/stderr" || true)
 [ -z "$got" ] || rw_fail "unexpected on standard error: $got"
+
+echo "images: an image missing at start-up, then saved"
+rm "$DATA/images/2-heightmap.png"
+rw_xserver_start
+rw_start "$DATA" --watch --size 200x200 --method 3 --frozen --set 2
+rw_wait_window
+live_until_drawn
+[ "$(cat "$RW_OUT/stderr")" = "images/2-heightmap.png: error: not loaded" ] ||
+    rw_fail "at start-up: $(cat "$RW_OUT/stderr")"
+[ "$(cat "$RW_OUT/stdout")" = "File could not be opened." ] || rw_fail "stdout: $(cat "$RW_OUT/stdout")"
+save_image 8x8 'rgb(0,255,255)' PNG24 "$DATA/images/2-heightmap.png"
+live_until_reloads 1
+live_until_shows 'rgb(0,255,255)'
 echo "images: passed"
