@@ -212,17 +212,16 @@ const char* watchedPath(int file) {
 bool startWatch() {
     inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotifyFd < 0) {
-        fprintf(stderr, "--watch: inotify: %s\n", strerror(errno));
+        fprintf(stderr, "rainwright: --watch: inotify: %s\n", strerror(errno));
         return false;
     }
     const uint32_t mask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
                           IN_DELETE | IN_ONLYDIR;
+    // A folder that cannot be watched leaves the other one watched.
     for (int f = 0; f < 2; f++) {
         folderWatch[f] = inotify_add_watch(inotifyFd, folders[f], mask);
-        if (folderWatch[f] < 0) {
-            fprintf(stderr, "--watch: %s: %s\n", folders[f], strerror(errno));
-            return false;
-        }
+        if (folderWatch[f] < 0)
+            fprintf(stderr, "rainwright: --watch: %s: %s\n", folders[f], strerror(errno));
     }
     return true;
 }

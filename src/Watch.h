@@ -8,8 +8,8 @@
 const int watchedFiles = 21;
 const char* watchedPath(int file);
 
-// Starts watching the folders of the working directory; false, after a
-// message, when inotify refuses.
+// Starts watching the folders of the working directory; a message for a
+// folder that cannot be watched. False, after a message, without inotify.
 bool startWatch();
 
 // Reads what inotify has queued, without blocking, and marks the files whose

@@ -367,8 +367,8 @@ int main(int argc, char** argv) {
     if (options.check)
         return reportResources() ? 0 : 1;
     if (options.watch) {
-        watching = startWatch();
         reportResources();
+        watching = startWatch();
     }
     applyPresets(options);
 
