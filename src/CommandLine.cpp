@@ -31,7 +31,8 @@ nothing yet, so it shows the outline with an empty bar, and the same arguments
 on the same GL give the same bytes.
 
 The window system's options -display NAME, -geometry WxH+X+Y, -direct,
--indirect, -iconic, -gldebug and -sync go to GLUT unchanged.
+-indirect, -iconic, -gldebug and -sync go to GLUT unchanged; -geometry places
+the window, --size sizes it.
 
 Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
 and every program built, 1 when anything failed (the picture or table is still

@@ -44,6 +44,11 @@ echo "$steps" | while IFS='|' read -r key options; do
     shoot_ok "$pics/$n.png" $base $options
 done
 shoot_ok "$pics/start.png" $base --method 2
+# The ticks brought a rain, and freezing it after them changed nothing of it.
+shoot_ok "$pics/empty.png" --frozen --method 2
+shoot_ok "$pics/falling.png" --ticks 60 --method 2
+rw_holds "$(scene_diff "$pics/start.png" "$pics/empty.png") > 1000" || rw_fail "--ticks 60 brought no rain"
+cmp -s "$pics/start.png" "$pics/falling.png" || rw_fail "--frozen changed the rain of the ticks before it"
 
 echo "keys: the window"
 rw_start . --size $size $base --method 2
@@ -81,4 +86,21 @@ rw_until 30 rain_falls || rw_fail "a did not let the rain fall again"
 rw_stop
 [ ! -s "$RW_OUT/stdout" ] && [ ! -s "$RW_OUT/stderr" ] ||
     rw_fail "the window printed: $(cat "$RW_OUT/stdout" "$RW_OUT/stderr")"
+
+# --rotate has no key: a window started with it shows the screenshot's view,
+# frame after frame, so the trackball holds still.
+echo "keys: a window started with --rotate"
+turned="$base --method 2 --rotate 35,1,0.5,0"
+rw_xserver_start
+# shellcheck disable=SC2086
+shoot_ok "$pics/turned.png" $turned
+# shellcheck disable=SC2086
+rw_start . --size $size $turned
+rw_wait_window
+rw_until 30 window_shows "$pics/turned.png" || rw_fail "the window does not show the turned view"
+# A bar on the meter means a second of frames has passed since.
+bar_shown() { rw_shot "$RW_OUT/later.png" && [ -n "$(rw_box "$RW_OUT/later.png" red $meter)" ]; }
+rw_until 30 bar_shown || rw_fail "the meter showed no bar"
+[ "$(scene_diff "$pics/turned.png" "$RW_OUT/later.png")" = 0 ] || rw_fail "the view kept turning"
+rw_stop
 echo "keys: passed"

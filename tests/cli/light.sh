@@ -5,8 +5,8 @@
 set -eu
 . tests/cli/cli.sh
 rw_xserver_start
-# No rain (frozen before any tick) and quads, so frames are quick and the
-# marker keeps its plain size.
+# Quads, frozen after any ticks: frames are quick, the marker keeps its plain
+# size, and the rain stands where the ticks left it.
 still="--frozen --method 2"
 
 # The camera is 20 from the origin with a field of view of 45 degrees: a
