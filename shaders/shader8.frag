@@ -33,7 +33,7 @@ const float gloss = 0.3; // of the highest parts; the low mortar and sand are ma
 
 // The lamp: radius in eye-space units (the surface is 10 across); its disk seen
 // from the surface is lampRadius / distance radians across, each way.
-const float lampRadius = 3.0;
+const float lampRadius = 2.0;
 const int shadowSamples = 16;
 // The shadow ray rises at least this steeply (the tangent of about 11 degrees):
 // flatter, its samples would stride across whole bricks and stones. For a lower
