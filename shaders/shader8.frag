@@ -32,8 +32,10 @@ const float shininess = 40.0;
 const float gloss = 0.3; // of the highest parts; the low mortar and sand are matte
 
 // The lamp: radius in eye-space units (the surface is 10 across); its disk seen
-// from the surface is lampRadius / distance radians across, each way.
+// from the surface is lampRadius / distance radians across, each way. A
+// directional light (w = 0) is as far as the sun, whose disk is this small:
 const float lampRadius = 2.0;
+const float sunHalfAngle = 0.005;
 const int shadowSamples = 16;
 // The shadow ray rises at least this steeply (the tangent of about 11 degrees):
 // flatter, its samples would stride across whole bricks and stones. For a lower
@@ -145,6 +147,8 @@ void main() {
     float rHit = r + layer * below / max(above + below, 1e-5);
     vec2 hit = st + perHeight * (rHit - r);
     vec3 l = normalize(toLight);
-    float lit = lampSeen(hit, rHit, l, lampRadius / length(toLight));
+    // toLight is w times the distance to a positional light.
+    float halfAngle = lampRadius * gl_LightSource[0].position.w / max(length(toLight), 1e-4);
+    float lit = lampSeen(hit, rHit, l, max(halfAngle, sunHalfAngle));
     gl_FragColor = vec4(shade(hit, l, v, skySeen(hit, rHit), lit), 1.0);
 }
