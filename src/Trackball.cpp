@@ -24,6 +24,13 @@ void CTrackball::tbInit(GLuint button) {
         tb_transform[i][i] = 1.0f;
 }
 
+void CTrackball::tbSetTransform(const GLfloat transform[4][4]) {
+    tb_angle = 0.0f;
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++)
+            tb_transform[i][j] = transform[i][j];
+}
+
 void CTrackball::tbMatrix() {
     glPushMatrix();
     glLoadIdentity();

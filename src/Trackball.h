@@ -15,6 +15,8 @@ class CTrackball {
     void tbMouse(int button, int state, int x, int y);
     void tbKeyboard(int key);
     void tbMotion(int x, int y);
+    // Makes transform the accumulated rotation, with no spin left.
+    void tbSetTransform(const GLfloat transform[4][4]);
 
   private:
     void _tbPointToVector(int x, int y, int width, int height, float v[3]);

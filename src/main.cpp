@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "CommandLine.h"
+#include "Screenshot.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -7,6 +9,10 @@
 #include <GL/glut.h>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
+
+// After GLUT itself: the event step that a scripted run drives.
+#include <GL/freeglut_ext.h>
 
 // Static initialisation runs in this order: the trackball, the clock, the rain.
 CTrackball trackball;
@@ -62,7 +68,7 @@ void init(int width, int height) {
     glutTimerFunc(timerPeriod, animate, 0);
 }
 
-void display() {
+void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -83,6 +89,10 @@ void display() {
     glEnd();
 
     drawFPS();
+}
+
+void display() {
+    drawFrame();
     glFlush();
     glutSwapBuffers();
 }
@@ -95,7 +105,7 @@ void reshape(int width, int height) {
     rebuildProjection();
 }
 
-void animate(int value) {
+void tick() {
     if (lightRot) {
         lightRotPos = (float)(lightRotPos + orbitStep);
         ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
@@ -108,6 +118,10 @@ void animate(int value) {
     }
     if (animatePS)
         pSystem.update(tickLength);
+}
+
+void animate(int value) {
+    tick();
     glutPostRedisplay();
     glutTimerFunc(timerPeriod, animate, value + 1);
 }
@@ -221,11 +235,85 @@ void handleMouseMotion(int x, int y) {
     trackball.tbMotion(x, y);
 }
 
-int main(int argc, char** argv) {
-    const int width = 800;
-    const int height = 800;
+// Start-up presets, through the same functions as the keys.
+static void applyPresets(const Options& options) {
+    if (options.light) {
+        for (int i = 0; i < 3; i++)
+            ltPosition[i] = options.lightPosition[i];
+        // The modelview is still the identity, as in init: the light sits in eye space.
+        glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
+    }
+    if (options.shader != 0)
+        handleKeyboardEvent((unsigned char)('0' + options.shader), 0, 0);
+    if (options.set != 0)
+        handleKeyboardEvent(options.set == 1 ? '9' : '0', 0, 0);
+    if (options.method != 0)
+        handleKeyboardEvent("qwe"[options.method - 1], 0, 0);
+    if (options.orbit)
+        handleKeyboardEvent('l', 0, 0);
+    if (options.frozen)
+        handleKeyboardEvent('a', 0, 0);
+    if (options.rotate) {
+        // The matrix a drag of that angle about that axis leaves, formed as
+        // tbMatrix forms it; the matrix mode is put back as it was.
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        const float* r = options.rotation;
+        glRotatef(r[0], r[1], r[2], r[3]);
+        GLfloat transform[4][4];
+        glGetFloatv(GL_MODELVIEW_MATRIX, &transform[0][0]);
+        glPopMatrix();
+        glMatrixMode((GLenum)mode);
+        trackball.tbSetTransform(transform);
+    }
+    for (int i = 0; i < options.ticks; i++)
+        tick();
+}
 
-    glutInit(&argc, argv);
+// A scripted run waits for the window's first expose before anything is set
+// up, so that it draws at the window's real size and no timer tick can come
+// between the start and the frame.
+static const double exposeWait = 5.0; // seconds
+static bool exposed = false;
+static int reshapedWidth = 0;
+static int reshapedHeight = 0;
+
+static void noteExposed() {
+    exposed = true;
+}
+
+static void noteSize(int width, int height) {
+    reshapedWidth = width;
+    reshapedHeight = height;
+}
+
+static void awaitWindow(int& width, int& height) {
+    glutDisplayFunc(noteExposed);
+    glutReshapeFunc(noteSize);
+    CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
+    while (!exposed && CFAbsoluteTimeGetCurrent() - start < exposeWait) {
+        glutMainLoopEvent();
+        usleep(1000);
+    }
+    if (reshapedWidth > 0 && reshapedHeight > 0) {
+        width = reshapedWidth;
+        height = reshapedHeight;
+    }
+}
+
+int main(int argc, char** argv) {
+    Options options;
+    int status = parseCommandLine(argc, argv, options);
+    if (status != goOn)
+        return status;
+    const int width = options.width;
+    const int height = options.height;
+
+    int glutArgc = (int)options.glutArgs.size() - 1;
+    glutInit(&glutArgc, options.glutArgs.data());
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(width, height);
     glutCreateWindow("Tessaline");
@@ -236,7 +324,19 @@ int main(int argc, char** argv) {
         fflush(stdout);
     }
 
+    bool scripted = !options.screenshot.empty();
+    int shownWidth = width;
+    int shownHeight = height;
+    if (scripted)
+        awaitWindow(shownWidth, shownHeight);
+
     init(width, height);
+    applyPresets(options);
+
+    if (!options.screenshot.empty()) {
+        reshape(shownWidth, shownHeight);
+        return writeScreenshot(options.screenshot, shownWidth, shownHeight) ? 0 : 1;
+    }
 
     glutMouseFunc(handleMouseClick);
     glutMotionFunc(handleMouseMotion);

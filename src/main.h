@@ -20,9 +20,14 @@ extern ParticleSystem pSystem;
 extern bool animatePS;
 
 void init(int width, int height);
+// One frame without its flush and swap; display adds them.
+void drawFrame();
 void display();
 void reshape(int width, int height);
 void animate(int value);
+// One timer tick's work: the light orbit step when it is on, the rain's update
+// when it is animating. animate runs it, then asks for a frame and re-arms.
+void tick();
 void drawFPS();
 
 void handleKeyboardEvent(unsigned char key, int x, int y);

@@ -15,7 +15,7 @@
 //
 // Usage: rainwright_images DIR   (writes the five files into DIR)
 
-#include "PNGWriter.h"
+#include "png/PNGWriter.h"
 
 #include <algorithm>
 #include <cmath>

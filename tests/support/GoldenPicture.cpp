@@ -1,7 +1,7 @@
 #include "GoldenPicture.h"
 
 #include "GLTest.h"
-#include "PNGWriter.h"
+#include "png/PNGWriter.h"
 #include "png/PNGImage.h"
 
 #include <GL/glu.h>

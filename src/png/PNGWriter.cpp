@@ -1,4 +1,4 @@
-#include "PNGWriter.h"
+#include "png/PNGWriter.h"
 
 #include <cstdio>
 #include <png.h>

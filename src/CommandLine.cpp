@@ -1,0 +1,284 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static const char* const programName = "rainwright";
+static const int largestSide = 16384; // pixels, of --size
+
+static const char* const helpFooter = R"(Keys and mouse in the window:
+  left-button drag  turn the scene (virtual trackball)
+  -  =              zoom out, zoom in (field of view +5, -5 degrees)
+  1 to 8            select shader program 1 to 8
+  9  0              select texture set 1 (low relief), 2 (deep relief)
+  r  R              reload and rebuild all shader programs
+  q  w  e           particles as lit spheres, camera-facing quads, point sprites
+  a                 particle animation on or off
+  l                 light orbit on or off
+  x  y  z           snap the view so that the named axis points at you
+
+A screenshot is the program's first frame: its frame-rate meter has measured
+nothing yet, so it shows the outline with an empty bar, and the same arguments
+on the same GL give the same bytes.
+
+Exit status of --screenshot and --benchmark: 0 when every file loaded and every
+program built, 1 when anything failed (the picture or table is still written);
+2 for a usage error.
+)";
+
+// The window system's own options, which go to glutInit, and whether each
+// takes a value.
+struct WindowOption {
+    const char* name;
+    bool takesValue;
+};
+static const WindowOption windowOptions[] = {
+    {"-display", true}, {"-geometry", true}, {"-direct", false}, {"-indirect", false},
+    {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
+};
+
+static const WindowOption* findWindowOption(const char* arg) {
+    for (const WindowOption& option : windowOptions)
+        if (std::strcmp(arg, option.name) == 0)
+            return &option;
+    return nullptr;
+}
+
+// The types' names already show in the usage: the checks add none.
+static CLI::Validator unnamedValidator(std::function<std::string(std::string&)> check) {
+    return CLI::Validator(std::move(check), "");
+}
+
+// Reads exactly count comma-separated finite numbers.
+static bool readNumbers(const std::string& text, int count, float* out) {
+    const char* p = text.c_str();
+    for (int i = 0; i < count; i++) {
+        char* end = nullptr;
+        errno = 0;
+        float value = std::strtof(p, &end);
+        if (end == p || errno != 0 || !std::isfinite(value))
+            return false;
+        out[i] = value;
+        p = end;
+        if (i + 1 < count && *p++ != ',')
+            return false;
+    }
+    return *p == '\0';
+}
+
+// WIDTHxHEIGHT, both from 1 to largestSide.
+static bool readSide(const char* text, char** end, int& side) {
+    if (*text < '0' || *text > '9')
+        return false;
+    long value = std::strtol(text, end, 10);
+    side = (int)value;
+    return value >= 1 && value <= largestSide;
+}
+
+static bool readSize(const std::string& text, int& width, int& height) {
+    char* end = nullptr;
+    if (!readSide(text.c_str(), &end, width) || *end != 'x')
+        return false;
+    return readSide(end + 1, &end, height) && *end == '\0';
+}
+
+static CLI::Validator sizeValidator() {
+    return unnamedValidator([](std::string& text) {
+        int width = 0;
+        int height = 0;
+        if (!readSize(text, width, height))
+            return "'" + text + "' is not WIDTHxHEIGHT with both from 1 to " +
+                   std::to_string(largestSide);
+        return std::string();
+    });
+}
+
+static CLI::Validator numbersValidator(int count, const std::string& shape) {
+    return unnamedValidator([count, shape](std::string& text) {
+        float values[4];
+        if (!readNumbers(text, count, values))
+            return "'" + text + "' is not " + shape + " (" + std::to_string(count) +
+                   " numbers separated by commas)";
+        return std::string();
+    });
+}
+
+// The folder that FILE goes into must exist, and FILE must not be a folder.
+static CLI::Validator folderValidator() {
+    return unnamedValidator([](std::string& text) {
+        std::error_code error;
+        if (!fs::is_directory(text, error))
+            return "'" + text + "' is not a folder";
+        return std::string();
+    });
+}
+
+static CLI::Validator outputFileValidator() {
+    return unnamedValidator([](std::string& text) {
+        fs::path path(text);
+        fs::path folder = path.parent_path();
+        std::error_code error;
+        if (!folder.empty() && !fs::is_directory(folder, error))
+            return "the folder '" + folder.string() + "' does not exist";
+        if (fs::is_directory(path, error))
+            return "'" + text + "' is a folder";
+        return std::string();
+    });
+}
+
+// A whole number from lowest to highest; no highest when it is INT_MAX.
+static CLI::Validator wholeNumberValidator(int lowest, int highest) {
+    std::string range = "from " + std::to_string(lowest) +
+                        (highest == INT_MAX ? " up" : " to " + std::to_string(highest));
+    return unnamedValidator([lowest, highest, range](std::string& text) {
+        char* end = nullptr;
+        errno = 0;
+        long value = std::strtol(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || errno != 0 || value < lowest || value > highest)
+            return "'" + text + "' is not a whole number " + range;
+        return std::string();
+    });
+}
+
+static CLI::Validator positiveSecondsValidator() {
+    return unnamedValidator([](std::string& text) {
+        char* end = nullptr;
+        double seconds = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0.0)
+            return "'" + text + "' is not a number of seconds above 0";
+        return std::string();
+    });
+}
+
+// The one list of the options.
+static void defineOptions(CLI::App& app, Options& o, std::string& size, std::string& light,
+                          std::string& rotate) {
+    app.set_version_flag("--version", std::string(programName) + " " + RAINWRIGHT_VERSION);
+    app.add_option("--data", o.data, "read shaders/ and images/ under DIR")
+        ->type_name("DIR")
+        ->check(folderValidator());
+    app.add_option("--size", size, "the window's initial size (default 800x800)")
+        ->type_name("WxH")
+        ->check(sizeValidator());
+    app.add_option("--shader", o.shader, "start with program N, as key N would")
+        ->type_name("N")
+        ->check(wholeNumberValidator(1, 8));
+    app.add_option("--set", o.set, "start with texture set N: 1 (key 9) or 2 (key 0)")
+        ->type_name("N")
+        ->check(wholeNumberValidator(1, 2));
+    app.add_option("--method", o.method,
+                   "start with drawing method N: 1 spheres, 2 quads, 3 sprites (keys q, w, e)")
+        ->type_name("N")
+        ->check(wholeNumberValidator(1, 3));
+    app.add_flag("--orbit", o.orbit, "start with the light orbiting (key l)");
+    app.add_flag("--frozen", o.frozen, "start with the rain's animation off (key a)");
+    app.add_option("--light", light, "light 0's position in eye space (default 4,0,5)")
+        ->type_name("X,Y,Z")
+        ->check(numbersValidator(3, "X,Y,Z"));
+    app.add_option("--rotate", rotate,
+                   "start with the scene turned by DEG degrees about the axis X,Y,Z, as a "
+                   "trackball drag would leave it, held still")
+        ->type_name("DEG,X,Y,Z")
+        ->check(numbersValidator(4, "DEG,X,Y,Z"));
+    app.add_option("--ticks", o.ticks,
+                   "run N timer ticks (the orbit step, the rain's update) before the first frame")
+        ->type_name("N")
+        ->check(wholeNumberValidator(0, INT_MAX));
+    CLI::Option* screenshot =
+        app.add_option("--screenshot", o.screenshot,
+                       "draw one frame, write it to FILE as an RGB PNG of the window's size, exit")
+            ->type_name("FILE")
+            ->check(outputFileValidator());
+    CLI::Option* benchmark =
+        app.add_option("--benchmark", o.benchmark,
+                       "draw each drawing method for SECONDS, print a table of frame times, exit")
+            ->type_name("SECONDS")
+            ->check(positiveSecondsValidator());
+    app.add_option("--json", o.json, "with --benchmark, also write the results to FILE as JSON")
+        ->type_name("FILE")
+        ->check(outputFileValidator())
+        ->needs(benchmark);
+    screenshot->excludes(benchmark);
+}
+
+// Takes the window system's options out of argv; the rest is left for the
+// parser. Returns the option that lacks its value, if one does.
+static const char* takeWindowOptions(int argc, char** argv, Options& o, std::vector<char*>& rest) {
+    o.glutArgs.assign(1, argv[0]);
+    rest.assign(1, argv[0]);
+    for (int i = 1; i < argc; i++) {
+        const WindowOption* option = findWindowOption(argv[i]);
+        if (!option) {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        o.glutArgs.push_back(argv[i]);
+        if (option->takesValue) {
+            if (i + 1 == argc)
+                return argv[i];
+            o.glutArgs.push_back(argv[++i]);
+        }
+    }
+    o.glutArgs.push_back(nullptr);
+    return nullptr;
+}
+
+static void reportUsageError(const std::string& what) {
+    std::cerr << programName << ": " << what << "\n"
+              << "Run '" << programName << " --help' for the options.\n";
+}
+
+// Output files are named from where the program was started, before it enters --data.
+static int enterDataFolder(Options& o) {
+    if (!o.screenshot.empty())
+        o.screenshot = fs::absolute(o.screenshot).string();
+    if (!o.json.empty())
+        o.json = fs::absolute(o.json).string();
+    if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
+        reportUsageError("--data: cannot enter '" + o.data + "': " + std::strerror(errno));
+        return 2;
+    }
+    return goOn;
+}
+
+int parseCommandLine(int argc, char** argv, Options& o) {
+    std::vector<char*> rest;
+    if (const char* incomplete = takeWindowOptions(argc, argv, o, rest)) {
+        reportUsageError(std::string(incomplete) + ": needs a value");
+        return 2;
+    }
+
+    CLI::App app("An interactive workbench for height-map and normal-map GLSL effects, with a "
+                 "particle rain.",
+                 programName);
+    app.footer(helpFooter);
+    std::string size, light, rotate;
+    defineOptions(app, o, size, light, rotate);
+    try {
+        app.parse((int)rest.size(), rest.data());
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        reportUsageError(e.what());
+        return 2;
+    }
+
+    if (!size.empty())
+        readSize(size, o.width, o.height);
+    o.light = !light.empty() && readNumbers(light, 3, o.lightPosition);
+    o.rotate = !rotate.empty() && readNumbers(rotate, 4, o.rotation);
+    return enterDataFolder(o);
+}

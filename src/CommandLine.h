@@ -1,0 +1,35 @@
+// The command line: start-up presets, a screenshot or a benchmark instead of
+// the interactive run. Every field's default is the program's plain start.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Options {
+    std::vector<char*> glutArgs; // argv[0] and the window system's options, for glutInit
+    std::string data;            // folder of shaders/ and images/; empty: the working one
+    int width = 800;
+    int height = 800;
+    int shader = 0; // 1 to 8; 0 keeps the start-up program
+    int set = 0;    // 1 or 2; 0 keeps the start-up texture set
+    int method = 0; // 1 to 3; 0 keeps the start-up drawing method
+    bool orbit = false;
+    bool frozen = false;
+    bool light = false; // lightPosition was given
+    float lightPosition[3] = {4.0f, 0.0f, 5.0f};
+    bool rotate = false;                          // rotation was given
+    float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // degrees, then the axis
+    int ticks = 0;
+    std::string screenshot; // absolute; empty: no screenshot
+    double benchmark = 0.0; // seconds per drawing method; 0: no benchmark
+    std::string json;       // absolute; empty: no JSON
+};
+
+// What parseCommandLine returns when the program is to go on.
+const int goOn = -1;
+
+// Parses argv into options, takes the window system's options aside for
+// glutInit, and enters the --data folder (file paths given are made absolute
+// first). Returns goOn, or the exit status: 0 after --help or --version, 2
+// after a usage error, which it reports on standard error.
+int parseCommandLine(int argc, char** argv, Options& options);

@@ -1,0 +1,9 @@
+// The program's first frame written to a PNG file instead of shown.
+#pragma once
+
+#include <string>
+
+// Draws one frame into the back buffer of the width by height window and
+// writes it to fileName as an 8-bit RGB PNG, top row first. Returns false,
+// after a message on standard error, when the file could not be written.
+bool writeScreenshot(const std::string& fileName, int width, int height);
