@@ -147,7 +147,7 @@ void main() {
     float rHit = r + layer * below / max(above + below, 1e-5);
     vec2 hit = st + perHeight * (rHit - r);
     vec3 l = normalize(toLight);
-    // toLight is w times the distance to a positional light.
+    // The length of toLight is w times the distance to the light.
     float halfAngle = lampRadius * gl_LightSource[0].position.w / max(length(toLight), 1e-4);
     float lit = lampSeen(hit, rHit, l, max(halfAngle, sunHalfAngle));
     gl_FragColor = vec4(shade(hit, l, v, skySeen(hit, rHit), lit), 1.0);
