@@ -12,6 +12,7 @@ class ParticleSystem {
     void draw();
     void update(double time); // milliseconds
     void setDrawMethod(int type);
+    int getParticleTexture() const { return particleTexture; }
 
   private:
     double systemTime;

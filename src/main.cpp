@@ -1,6 +1,8 @@
 #include "main.h"
 
+#include "Benchmark.h"
 #include "CommandLine.h"
+#include "ResourceCheck.h"
 #include "Screenshot.h"
 #include "shaderdev.h"
 
@@ -273,6 +275,16 @@ static void applyPresets(const Options& options) {
         tick();
 }
 
+// The judgement of a scripted run: the Parts have printed what failed; one
+// line more says that the run as a whole did not go well.
+static bool resourcesLoaded() {
+    int failures = countFailures();
+    if (failures > 0)
+        fprintf(stderr, "rainwright: %d of the 5 images and 8 programs did not load or build\n",
+                failures);
+    return failures == 0;
+}
+
 // A scripted run waits for the window's first expose before anything is set
 // up, so that it draws at the window's real size and no timer tick can come
 // between the start and the frame.
@@ -324,7 +336,7 @@ int main(int argc, char** argv) {
         fflush(stdout);
     }
 
-    bool scripted = !options.screenshot.empty();
+    bool scripted = !options.screenshot.empty() || options.benchmark > 0.0;
     int shownWidth = width;
     int shownHeight = height;
     if (scripted)
@@ -335,7 +347,13 @@ int main(int argc, char** argv) {
 
     if (!options.screenshot.empty()) {
         reshape(shownWidth, shownHeight);
-        return writeScreenshot(options.screenshot, shownWidth, shownHeight) ? 0 : 1;
+        bool written = writeScreenshot(options.screenshot, shownWidth, shownHeight);
+        return written && resourcesLoaded() ? 0 : 1;
+    }
+    if (options.benchmark > 0.0) {
+        reshape(shownWidth, shownHeight);
+        bool written = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight);
+        return written && resourcesLoaded() ? 0 : 1;
     }
 
     glutMouseFunc(handleMouseClick);

@@ -1,0 +1,159 @@
+#include "Benchmark.h"
+
+#include "main.h"
+
+#include <GL/glew.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+static const int methodCount = 3;
+static const char* const methodNames[methodCount] = {"lit spheres", "camera-facing quads",
+                                                     "point sprites"};
+static const char methodKeys[methodCount + 1] = "qwe";
+static const double tickLength = 10.0; // milliseconds of rain per update
+// The oldest drop lives about 140 ticks; twice that leaves the rain steady.
+static const int steadyTicks = 300;
+static const int timedUpdates = 200;
+
+struct MethodResult {
+    int frames;
+    double fps, medianMs, p95Ms;
+};
+
+typedef std::chrono::steady_clock Clock;
+
+static double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+static double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// The nearest-rank percentile: the smallest value that p percent do not exceed.
+static double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    size_t rank = (size_t)std::ceil(p / 100.0 * (double)values.size());
+    return values[rank == 0 ? 0 : rank - 1];
+}
+
+static double drawTimedFrame() {
+    Clock::time_point start = Clock::now();
+    display();
+    glFinish();
+    return millisecondsSince(start);
+}
+
+static MethodResult measureMethod(int method, double seconds) {
+    handleKeyboardEvent((unsigned char)methodKeys[method - 1], 0, 0);
+    // The first frame of a method also builds what the GL needs for it: not counted.
+    drawTimedFrame();
+    tick();
+
+    std::vector<double> frameMs;
+    Clock::time_point start = Clock::now();
+    double elapsedMs = 0.0;
+    while (elapsedMs < seconds * 1000.0) {
+        frameMs.push_back(drawTimedFrame());
+        tick();
+        elapsedMs = millisecondsSince(start);
+    }
+    MethodResult result;
+    result.frames = (int)frameMs.size();
+    result.fps = result.frames / (elapsedMs / 1000.0);
+    result.medianMs = median(frameMs);
+    result.p95Ms = percentile(frameMs, 95.0);
+    return result;
+}
+
+static double measureUpdate() {
+    std::vector<double> updateMs;
+    for (int i = 0; i < timedUpdates; i++) {
+        Clock::time_point start = Clock::now();
+        pSystem.update(tickLength);
+        updateMs.push_back(millisecondsSince(start));
+    }
+    return median(updateMs);
+}
+
+static std::string glText(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? (const char*)text : "unknown";
+}
+
+static std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out + "\"";
+}
+
+// Table and JSON print the same figures with the same digits.
+static void printTable(const std::string& renderer, const std::string& version, int width,
+                       int height, const MethodResult* results, double updateMs) {
+    std::printf("Renderer: %s\nVersion: %s\nWindow: %d x %d\n\n", renderer.c_str(), version.c_str(),
+                width, height);
+    std::printf("| Method | Frames | Frames per second | Median frame ms | 95th percentile ms |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (int m = 0; m < methodCount; m++)
+        std::printf("| %d %s | %d | %.2f | %.3f | %.3f |\n", m + 1, methodNames[m],
+                    results[m].frames, results[m].fps, results[m].medianMs, results[m].p95Ms);
+    std::printf("\nOne rain update, update(10.0): %.3f ms\n", updateMs);
+    std::fflush(stdout);
+}
+
+static bool writeJson(const std::string& fileName, const std::string& renderer,
+                      const std::string& version, int width, int height,
+                      const MethodResult* results, double updateMs) {
+    FILE* file = std::fopen(fileName.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "cannot create %s\n", fileName.c_str());
+        return false;
+    }
+    std::fprintf(file, "{\"renderer\": %s, \"version\": %s, \"width\": %d, \"height\": %d,\n",
+                 jsonString(renderer).c_str(), jsonString(version).c_str(), width, height);
+    std::fprintf(file, " \"methods\": [\n");
+    for (int m = 0; m < methodCount; m++)
+        std::fprintf(file,
+                     "  {\"method\": %d, \"frames\": %d, \"fps\": %.2f, \"median_ms\": %.3f, "
+                     "\"p95_ms\": %.3f}%s\n",
+                     m + 1, results[m].frames, results[m].fps, results[m].medianMs,
+                     results[m].p95Ms, m + 1 < methodCount ? "," : "");
+    std::fprintf(file, " ],\n \"update_ms\": %.3f}\n", updateMs);
+    if (std::fclose(file) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool runBenchmark(double seconds, const std::string& jsonFile, int width, int height) {
+    for (int i = 0; i < steadyTicks; i++)
+        pSystem.update(tickLength);
+
+    MethodResult results[methodCount];
+    for (int m = 0; m < methodCount; m++)
+        results[m] = measureMethod(m + 1, seconds);
+    double updateMs = measureUpdate();
+
+    std::string renderer = glText(GL_RENDERER);
+    std::string version = glText(GL_VERSION);
+    printTable(renderer, version, width, height, results, updateMs);
+    return jsonFile.empty() ||
+           writeJson(jsonFile, renderer, version, width, height, results, updateMs);
+}
