@@ -1,5 +1,5 @@
 #version 120
-// 8. Parallax occlusion mapping with self-shadowing towards the light.
+// 8. Parallax occlusion mapping with soft self-shadowing and ambient occlusion.
 //
 // The frame: texture s grows along the "Binormal" attribute and t along
 // "Tangent" (on the test surface (1, 0, 0) and (0, 1, 0)); the vertex normal

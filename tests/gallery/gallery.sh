@@ -1,0 +1,72 @@
+#!/bin/sh
+# The README's gallery: scripts/gallery renders it again with the real program,
+# each effect must add visibly to the one before it in every view and on both
+# texture sets (the mean absolute difference of their pictures, in levels of
+# 255, at least the minimum below), and the committed pictures must be what the
+# script makes, within a rasteriser's rounding (as the golden pictures).
+set -eu
+made=$(mktemp -d)
+trap 'rm -rf "$made"' EXIT
+echo "gallery: rendering into a temporary folder"
+sh scripts/gallery "$made" >/dev/null
+
+fail=0
+# Levels of 255: the mean absolute difference of two pictures.
+# compare exits with 1 when the pictures differ, 2 when it could not compare.
+mae() {
+    out=$(compare -metric MAE "$1" "$2" null: 2>&1) || [ $? -eq 1 ] ||
+        { echo "FAIL: compare $1 $2: $out" >&2; return 1; }
+    echo "$out" | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p' | awk '{ printf "%.2f", $1 * 255 }'
+}
+
+# VIEW EFFECT MINIMUM: what effect N adds to effect N - 1. With the program's
+# light, near the eye, the shadows hide behind the relief and effect 8 adds its
+# penumbrae and the relief's ambient occlusion; with the light low, shadows.
+while read -r view effect minimum; do
+    for set in 1 2; do
+        a=$made/$view-set$set-effect$((effect - 1)).png
+        b=$made/$view-set$set-effect$effect.png
+        d=$(mae "$a" "$b") || { fail=1; continue; }
+        echo "gallery: $view, set $set: effect $effect adds $d (at least $minimum)"
+        awk "BEGIN { exit !($d >= $minimum) }" || {
+            echo "FAIL: effect $effect adds only $d to effect $((effect - 1)) ($view, set $set)" >&2
+            fail=1
+        }
+    done
+done <<MINIMA
+turned 2 15
+turned 3 20
+turned 4 4
+turned 5 2.5
+turned 6 2.5
+turned 7 0.7
+turned 8 1
+low-light 2 15
+low-light 3 20
+low-light 4 4
+low-light 5 2.5
+low-light 6 2.5
+low-light 7 0.7
+low-light 8 4
+MINIMA
+
+# At most 0.5 % of the pixels may differ by more than 8 levels in a channel.
+count=0
+for picture in "$made"/*.png; do
+    name=${picture##*/}
+    committed=docs/gallery/$name
+    count=$((count + 1))
+    [ -f "$committed" ] || { echo "FAIL: $committed is missing" >&2; fail=1; continue; }
+    differing=$(compare -metric AE -fuzz 3.2% "$picture" "$committed" null: 2>&1) ||
+        [ $? -eq 1 ] || { echo "FAIL: compare $name: $differing" >&2; fail=1; continue; }
+    size=$(identify -format '%w %h' "$committed")
+    awk -v d="$differing" -v s="$size" 'BEGIN { split(s, wh, " "); exit !(d <= 0.005 * wh[1] * wh[2]) }' || {
+        echo "FAIL: $committed differs from what scripts/gallery makes in $differing pixels" >&2
+        fail=1
+    }
+done
+committed=$(ls docs/gallery/*.png | wc -l)
+[ "$committed" -eq "$count" ] ||
+    { echo "FAIL: docs/gallery holds $committed pictures, scripts/gallery makes $count" >&2; fail=1; }
+[ $fail -eq 0 ] && echo "gallery: every effect adds to the one before; docs/gallery is current"
+exit $fail
