@@ -76,9 +76,13 @@ copy 1 0 1 rgb(255,0,255)
 TABLE
 
 echo "saves: a burst of saves is one reload"
+# The program is stopped while the burst is written, so that however slowly
+# the shell runs, the watch finds every save of it waiting at its next look.
+kill -STOP "$RW_PID"
 for value in 0.1 0.2 0.3 0.4 1; do
     flat_source 0 "$value" 1 >"$frag"
 done
+kill -CONT "$RW_PID"
 n=$((n + 1))
 live_until_reloads $n
 live_until_shows 'rgb(0,255,255)'
