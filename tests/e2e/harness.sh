@@ -76,8 +76,11 @@ rw_start() {
     (
         cd "$dir"
         if [ -n "${RW_FRAMES_LIB:-}" ]; then
-            LD_PRELOAD=$RW_FRAMES_LIB RW_FRAMES_FILE=$RW_OUT/frames
-            export LD_PRELOAD RW_FRAMES_FILE
+            # By name and folder: LD_PRELOAD splits paths at spaces.
+            LD_PRELOAD=$(basename "$RW_FRAMES_LIB")
+            LD_LIBRARY_PATH=$(dirname "$RW_FRAMES_LIB")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+            RW_FRAMES_FILE=$RW_OUT/frames
+            export LD_PRELOAD LD_LIBRARY_PATH RW_FRAMES_FILE
         fi
         eval "exec $RW_WRAP stdbuf -oL -eL \"\$RW_BIN\" \"\$@\"" >"$RW_OUT/stdout" 2>"$RW_OUT/stderr"
     ) &
@@ -85,7 +88,7 @@ rw_start() {
 }
 
 rw_frames() {
-    cat "$RW_OUT/frames" 2>/dev/null || echo 0
+    cut -d' ' -f1 "$RW_OUT/frames" 2>/dev/null || echo 0
 }
 
 rw_frames_reach() {
