@@ -74,7 +74,7 @@ rw_start() {
     rm -f "$RW_OUT/frames"
     # Line-buffered, so that output survives the signal that stops the program.
     (
-        cd "$dir"
+        cd "$dir" || exit 1
         if [ -n "${RW_FRAMES_LIB:-}" ]; then
             # By name and folder: LD_PRELOAD splits paths at spaces.
             LD_PRELOAD=$(basename "$RW_FRAMES_LIB")
