@@ -68,11 +68,11 @@ rw_key e a
 
 i=0
 while [ $i -lt 25 ]; do rw_key minus; i=$((i + 1)); done
-sleep 0.5
+rw_drawn
 alive "zooming out past 150 degrees"
 i=0
 while [ $i -lt 35 ]; do rw_key equal; i=$((i + 1)); done
-sleep 0.5
+rw_drawn
 alive "zooming in past 0 degrees"
 i=0
 while [ $i -lt 9 ]; do rw_key minus; i=$((i + 1)); done
@@ -95,7 +95,7 @@ for key in x y z; do
     sleep 0.3
 done
 xdotool mouseup 1
-sleep 0.5
+rw_drawn
 alive "snapping during a drag"
 
 # The last drag step's turn stopped at the release: the picture stands still
