@@ -29,16 +29,21 @@ if [ "$check_memory" = 1 ]; then
     export LP_NUM_THREADS
 fi
 
-# The memory the program holds: the heap in use as the last frame ended, the
-# least of a few readings over two seconds. Not the resident size: malloc
-# keeps what a frame freed for reuse or gives it back depending on how the
-# frames fell, which on a loaded machine swung the resident size by 12 MiB
-# between rounds; nor during a frame, whose blocks are given back at its end.
+# The memory the program holds: the heap in use as a frame ended, the least
+# of a few readings over two seconds. Not the resident size: malloc keeps what
+# a frame freed for reuse or gives it back depending on how the frames fell,
+# which on a loaded machine swung the resident size by 12 MiB between rounds;
+# nor during a frame, whose blocks are given back at its end. The readings
+# start once a frame begun after the round's keys has ended, so that they are
+# of the point sprites that end every round: a frame of quads ends holding
+# about 3 MiB more, one of lit spheres over 30 MiB, and the round's sphere
+# frame may still be under way seconds after its key.
 memory_kib() {
     if [ "$check_memory" != 1 ]; then
         echo 0
         return
     fi
+    rw_drawn
     for i in 1 2 3 4 5 6 7 8 9 10; do
         cut -d' ' -f2 "$RW_OUT/frames" 2>/dev/null || echo 0
         sleep 0.2
