@@ -13,11 +13,16 @@
 #   rw_centre FILE COLOUR [AREA]  centre "x y" of that box (pixel i spans i to i + 1)
 #   rw_holds EXPRESSION       succeed if the awk expression is true (arithmetic tests)
 #   rw_until SECONDS CMD...   run CMD every 0.2 s until it succeeds; fails after SECONDS
+#   rw_drawn [SECONDS]        wait until the window shows a frame begun after all
+#                             input sent so far (needs RW_FRAMES_LIB); fails after
+#                             SECONDS (default 60)
 #
 # RW_ROOT is the repository root (default: the working directory); RW_BIN
 # names the program (default $RW_ROOT/build/rainwright); RW_WRAP, if set, is put
-# in front of it (for example "apitrace trace -o FILE"). RW_OUT is a fresh
-# temporary folder unless set.
+# in front of it, read as shell words when the program starts, so quote paths in
+# it: RW_WRAP='apitrace trace -o "$trace"'. RW_FRAMES_LIB names the frame
+# counter (tests/e2e/frames.c) to preload. RW_OUT is a fresh temporary folder
+# unless set.
 
 : "${RW_ROOT:=$(pwd)}"
 : "${RW_BIN:=$RW_ROOT/build/rainwright}"
@@ -66,10 +71,37 @@ rw_xserver_start() {
 rw_start() {
     dir=$1
     shift
+    rm -f "$RW_OUT/frames"
     # Line-buffered, so that output survives the signal that stops the program.
-    (cd "$dir" && exec $RW_WRAP stdbuf -oL -eL "$RW_BIN" "$@" \
-        >"$RW_OUT/stdout" 2>"$RW_OUT/stderr") &
+    (
+        cd "$dir" || exit 1
+        if [ -n "${RW_FRAMES_LIB:-}" ]; then
+            # By name and folder: LD_PRELOAD splits paths at spaces.
+            LD_PRELOAD=$(basename "$RW_FRAMES_LIB")
+            LD_LIBRARY_PATH=$(dirname "$RW_FRAMES_LIB")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+            RW_FRAMES_FILE=$RW_OUT/frames
+            export LD_PRELOAD LD_LIBRARY_PATH RW_FRAMES_FILE
+        fi
+        eval "exec $RW_WRAP stdbuf -oL -eL \"\$RW_BIN\" \"\$@\"" >"$RW_OUT/stdout" 2>"$RW_OUT/stderr"
+    ) &
     RW_PID=$!
+}
+
+rw_frames() {
+    cut -d' ' -f1 "$RW_OUT/frames" 2>/dev/null || echo 0
+}
+
+rw_frames_reach() {
+    [ "$(rw_frames)" -ge "$1" ]
+}
+
+rw_drawn() {
+    [ -n "${RW_FRAMES_LIB:-}" ] || rw_fail "rw_drawn needs RW_FRAMES_LIB"
+    # The frame under way may have begun before the program read the input;
+    # the one after it began later. Input that xdotool sent has reached the
+    # program's connection by the time xdotool ends.
+    rw_until "${1:-60}" rw_frames_reach $(($(rw_frames) + 2)) ||
+        rw_fail "no new frame within ${1:-60} s"
 }
 
 rw_wait_window() {

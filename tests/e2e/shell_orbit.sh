@@ -13,11 +13,26 @@ marker() {
     rw_centre "$shot" yellow 700x800+100+0 |
         awk '{ x = $1 - 400; y = 400 - $2; printf "%.1f %.1f\n", atan2(y, x) * 45 / atan2(1, 1), sqrt(x * x + y * y) }'
 }
-# Succeeds once the marker stands 10 to 180 degrees counter-clockwise of $1
-# degrees (it turns less than half a circle between two shots).
-turned_from() {
-    angle=$(marker | cut -d' ' -f1)
-    [ -n "$angle" ] && rw_holds "($angle - $1 + 360) % 360 > 10 && ($angle - $1 + 360) % 360 < 180"
+# Follows the marker until it has turned $1 degrees, and fails unless every
+# step between two shots turns it counter-clockwise and by less than a quarter
+# circle (the orbit goes 0.57 degrees a tick, at most 100 ticks a second), so
+# that each step's direction is plain.
+follow_orbit() {
+    rw_end=$(($(date +%s) + 60))
+    total=0
+    last=$(marker | cut -d' ' -f1)
+    [ -n "$last" ] || rw_fail "no light marker"
+    until rw_holds "$total >= $1"; do
+        [ "$(date +%s)" -lt $rw_end ] || rw_fail "the marker turned only $total degrees"
+        now=$(marker | cut -d' ' -f1)
+        [ -n "$now" ] || rw_fail "the marker left the window"
+        step=$(awk -v a="$last" -v b="$now" \
+            'BEGIN { d = b - a; while (d > 180) d -= 360; while (d <= -180) d += 360; print d }')
+        rw_holds "$step > -0.5 && $step < 90" ||
+            rw_fail "the marker stepped $step degrees, from $last to $now"
+        total=$(awk -v t="$total" -v s="$step" 'BEGIN { print t + s }')
+        last=$now
+    done
 }
 # Succeeds once two shots half a second apart show the marker at one place.
 standing() {
@@ -40,11 +55,11 @@ rw_holds "$1 ^ 2 < 0.25" || rw_fail "the marker does not start on the right of t
 radius=$(awk 'BEGIN { print 400 * 4 / 15 / 0.41421356 }')
 
 rw_key l
-rw_until 30 turned_from 0 || rw_fail "the marker did not turn counter-clockwise"
+follow_orbit 20
 set -- $(marker)
 echo "orbit: marker at ${1} degrees, ${2} from the middle"
 rw_holds "($2 - $radius) ^ 2 < 4" || rw_fail "the marker left its circle"
-rw_until 30 turned_from "$1" || rw_fail "the marker did not go on turning"
+follow_orbit 90
 
 rw_key l
 rw_until 10 standing || rw_fail "the marker did not stop"

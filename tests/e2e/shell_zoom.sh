@@ -6,7 +6,7 @@ set -eu
 trap rw_stop EXIT
 shot=$RW_OUT/shot.png
 trace=$RW_OUT/zoom.trace
-RW_WRAP="apitrace trace -o $trace"
+RW_WRAP='apitrace trace -o "$trace"'
 
 marker_shown() { rw_shot "$shot" && [ -n "$(rw_box "$shot" yellow 700x800+100+0)" ]; }
 marker_gone() { rw_shot "$shot" && [ -z "$(rw_box "$shot" yellow 700x800+100+0)" ]; }

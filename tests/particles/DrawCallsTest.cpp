@@ -22,15 +22,24 @@ bool isSphereCall(const std::string& call) {
     return false;
 }
 
+// One word for the shell, whatever the path holds (a checkout may have spaces).
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 // Records the program and returns its calls by situation, without call numbers.
 std::map<std::string, Calls> recordSituations() {
     char folder[] = "/tmp/rain-calls-XXXXXX";
     EXPECT_NE(mkdtemp(folder), nullptr);
     const std::string trace = std::string(folder) + "/calls.trace";
     const std::string dump = std::string(folder) + "/calls.txt";
-    const std::string record = "apitrace trace -o " + trace + " " DRAW_CALLS_PROGRAM " 2>" +
-                               folder + "/trace.log && apitrace dump --color=never " + trace +
-                               " >" + dump;
+    const std::string record =
+        "apitrace trace -o " + quoted(trace) + " " + quoted(DRAW_CALLS_PROGRAM) + " 2>" +
+        quoted(std::string(folder) + "/trace.log") + " && apitrace dump --color=never " +
+        quoted(trace) + " >" + quoted(dump);
     EXPECT_EQ(std::system(record.c_str()), 0) << record;
 
     std::map<std::string, Calls> situations;
@@ -58,7 +67,7 @@ std::map<std::string, Calls> recordSituations() {
         }
         calls.push_back(call);
     }
-    std::system(("rm -rf " + std::string(folder)).c_str());
+    std::system(("rm -rf " + quoted(folder)).c_str());
     return situations;
 }
 

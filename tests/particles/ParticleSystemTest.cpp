@@ -197,19 +197,25 @@ TEST(ParticleSystem, RetiresOnlyStrictlyBelowTheGround) {
 TEST(ParticleSystem, DrawMethodDoesNotChangeTheUpdate) {
     Rain usual;
     usual.updates(150);
-    Rain other;
-    other.system.setDrawMethod(7);
-    EXPECT_EQ(I::drawMethod(other.system), 7);
-    for (int n = 0; n < 150; n++) {
-        other.system.update(10.0);
-        other.system.draw();
-    }
-    for (int i = 0; i < numberOfSlots; i++) {
-        const Particle& a = usual.slot(i);
-        const Particle& b = other.slot(i);
-        ASSERT_TRUE(std::memcmp(a.X, b.X, 6 * sizeof(float)) == 0 && a.time == b.time &&
-                    a.radius == b.radius)
-            << "slot " << i;
+    // Each real method draws the rain three times as it builds up; 7 draws nothing.
+    for (int method : {1, 2, 3, 7}) {
+        Rain other;
+        other.system.setDrawMethod(method);
+        EXPECT_EQ(I::drawMethod(other.system), method);
+        for (int n = 1; n <= 150; n++) {
+            other.system.update(10.0);
+            if (n % 50 == 0)
+                other.system.draw();
+        }
+        glFinish();
+        ASSERT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "method " << method;
+        for (int i = 0; i < numberOfSlots; i++) {
+            const Particle& a = usual.slot(i);
+            const Particle& b = other.slot(i);
+            ASSERT_TRUE(std::memcmp(a.X, b.X, 6 * sizeof(float)) == 0 && a.time == b.time &&
+                        a.radius == b.radius)
+                << "method " << method << ", slot " << i;
+        }
     }
 }
 

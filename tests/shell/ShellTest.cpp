@@ -1,4 +1,5 @@
 #include "GLTest.h"
+#include "Inspector.h"
 #include "Redisplay.h"
 #include "main.h"
 #include "shaderdev.h"
@@ -24,11 +25,6 @@ struct TrackballInspector {
     static float angle(const CTrackball& tb) { return tb.tb_angle; }
     static GLuint width(const CTrackball& tb) { return tb.tb_width; }
     static GLuint height(const CTrackball& tb) { return tb.tb_height; }
-};
-
-struct ParticleSystemInspector {
-    static int drawMethod(const ParticleSystem& ps) { return ps.drawMethod; }
-    static double systemTime(const ParticleSystem& ps) { return ps.systemTime; }
 };
 
 namespace {
@@ -558,21 +554,49 @@ TEST_F(ShellTest, OrbitCirclesCounterClockwiseIn629Ticks) {
     EXPECT_EQ(lightRotPos, (float)(6.29004908f + 0.01));
 }
 
+// Every slot's state and size, to tell whether a tick touched the rain.
+std::vector<float> rainState() {
+    std::vector<float> state;
+    state.reserve(numberOfSlots * 7);
+    for (int i = 0; i < numberOfSlots; i++) {
+        const Particle& p = ParticleSystemInspector::slot(pSystem, i);
+        state.insert(state.end(), p.X, p.X + 6);
+        state.push_back(p.radius);
+    }
+    return state;
+}
+
 TEST_F(ShellTest, TickAdvancesTheRainOnlyWhenAnimated) {
     static bool rainReady = false;
     if (!rainReady) {
         pSystem.init();
         rainReady = true;
     }
-    double before = ParticleSystemInspector::systemTime(pSystem);
-
+    // A first tick, so that there are particles to move.
     animatePS = true;
     animate(0);
-    EXPECT_EQ(ParticleSystemInspector::systemTime(pSystem), before + 10.0);
+    std::vector<float> before = rainState();
+    int liveBefore = ParticleSystemInspector::liveCount(pSystem);
+    double timeBefore = ParticleSystemInspector::systemTime(pSystem);
+    ASSERT_GT(liveBefore, 0);
+
+    animate(0);
+    EXPECT_EQ(ParticleSystemInspector::systemTime(pSystem), timeBefore + 10.0);
+    EXPECT_GT(ParticleSystemInspector::liveCount(pSystem), liveBefore) << "nothing emitted";
+    std::vector<float> after = rainState();
+    int unmoved = 0;
+    for (int i = 0; i < numberOfSlots; i++) {
+        const float* was = &before[i * 7];
+        const float* now = &after[i * 7];
+        if (was[6] != 0.0f && std::equal(was, was + 3, now))
+            unmoved++;
+    }
+    EXPECT_EQ(unmoved, 0) << "of " << liveBefore << " falling particles";
 
     animatePS = false;
     animate(0);
-    EXPECT_EQ(ParticleSystemInspector::systemTime(pSystem), before + 10.0);
+    EXPECT_EQ(ParticleSystemInspector::systemTime(pSystem), timeBefore + 10.0);
+    EXPECT_TRUE(rainState() == after) << "the frozen rain changed";
     EXPECT_TRUE(frameWasAsked());
 }
 

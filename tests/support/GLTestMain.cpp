@@ -9,6 +9,21 @@
 #endif
 #endif
 
+#ifdef RAINWRIGHT_LEAK_CHECK
+// The leak check reads the blocks of dynamic TLS that __tls_get_addr hands
+// out as roots. Before LLVM 17 the runtime guesses a block's extent from a
+// header that glibc has not written since 2.25 (google/sanitizers#1322):
+// when malloc places a block 16 bytes past a page boundary, as it places
+// libLLVM's for the driver's shader compiler depending on what was allocated
+// before (a warm shader cache is enough), the check reads two words of
+// allocator metadata as a range and crashes scanning it. Without the
+// interception those blocks are plain heap blocks, reached through glibc's
+// own table of each thread's TLS blocks, so the check loses no root.
+extern "C" const char* __lsan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace {
 
 // Opens the window only when tests run, so that listing them needs no display.

@@ -46,7 +46,7 @@ expect_blocks() {
 expect_drawing() {
     rw_shot "$RW_OUT/before.png"
     rw_key minus minus
-    sleep 1
+    rw_drawn
     rw_shot "$RW_OUT/after.png"
     changed=$(compare -metric AE "$RW_OUT/before.png" "$RW_OUT/after.png" null: 2>&1 || true)
     [ "${changed%% *}" != 0 ] || rw_fail "the picture did not change after zooming"
@@ -68,7 +68,7 @@ start() {
     rw_wait_window
     # Point sprites: lit spheres would take seconds a frame on a software renderer.
     rw_key e
-    sleep 1
+    rw_drawn
 }
 
 case $case_name in
@@ -124,7 +124,7 @@ edit-reload)
     # so that pictures can be compared.
     start
     rw_key a r
-    sleep 2
+    rw_drawn
     rw_shot "$RW_OUT/good.png"
     cp "$work/shaders/shader1.frag" "$RW_OUT/shader1.frag"
     cp "$work/shaders/shader1.vert" "$RW_OUT/shader1.vert"
@@ -132,7 +132,7 @@ edit-reload)
     before=$(size)
     echo "this is not GLSL" >"$work/shaders/shader1.frag"
     rw_key r
-    sleep 2
+    rw_drawn
     expect_blocks "Fragment Code Error:Shader InfoLog (" 1 "$before"
     [ "$(differs_from "$RW_OUT/good.png")" = 0 ] || rw_fail "the earlier program stopped drawing"
 
@@ -140,14 +140,14 @@ edit-reload)
     echo "$unlinkable_vertex" >"$work/shaders/shader1.vert"
     echo "$unlinkable_fragment" >"$work/shaders/shader1.frag"
     rw_key r
-    sleep 2
+    rw_drawn
     expect_blocks "Program InfoLog (" 1 "$before"
     [ "$(differs_from "$RW_OUT/good.png")" != 0 ] || rw_fail "a failed link still draws the program"
 
     before=$(size)
     cp "$RW_OUT/shader1.frag" "$RW_OUT/shader1.vert" "$work/shaders/"
     rw_key r
-    sleep 2
+    rw_drawn
     [ "$(size)" = "$before" ] || rw_fail "the restored shader printed: $(tail -c +$((before + 1)) "$out")"
     [ "$(differs_from "$RW_OUT/good.png")" = 0 ] || rw_fail "the restored shader does not draw as before"
     rw_key a

@@ -1,18 +1,19 @@
 #!/bin/sh
 # Soak: runs the real program for a while, cycling through every command, and
 # checks that it stays up, prints nothing, keeps drawing and, in a release
-# build, that its resident memory stays flat after a warm-up.
+# build, that the memory it holds stays flat after a warm-up.
 #
 #   RW_BIN             the program
+#   RW_FRAMES_LIB      the frame counter (tests/e2e/frames.c), to read memory
 #   $1 or RW_SOAK_SECONDS  length of the run after warm-up (default 60)
 #   RW_SOAK_WARMUP     least length of the warm-up (default 60)
-#   RW_SOAK_CHECK_RSS  1 to check memory growth (default 1; off under ASan)
+#   RW_SOAK_CHECK_MEMORY  1 to check memory growth (default 1; off under ASan)
 set -eu
 . tests/e2e/harness.sh
 trap rw_stop EXIT
 seconds=${1:-${RW_SOAK_SECONDS:-60}}
 warmup=${RW_SOAK_WARMUP:-60}
-check_rss=${RW_SOAK_CHECK_RSS:-1}
+check_memory=${RW_SOAK_CHECK_MEMORY:-1}
 max_growth_kib=2048
 # Mesa's on-disk shader cache would grow the home folder on every reload.
 MESA_SHADER_CACHE_DISABLE=true
@@ -22,16 +23,29 @@ export MESA_SHADER_CACHE_DISABLE
 # spheres do at random moments: its memory rises in such steps to its limit.
 # Rasterised in the calling thread it uses one scene, so what remains is ours.
 # The sanitizer run keeps the threads.
-if [ "$check_rss" = 1 ]; then
+if [ "$check_memory" = 1 ]; then
+    [ -n "${RW_FRAMES_LIB:-}" ] || rw_fail "the memory check needs RW_FRAMES_LIB"
     LP_NUM_THREADS=0
     export LP_NUM_THREADS
 fi
 
-# Resident memory between frames: the least of a few readings over two
-# seconds, so that the blocks of a frame in flight do not count.
-rss_kib() {
+# The memory the program holds: the heap in use as a frame ended, the least
+# of a few readings over two seconds. Not the resident size: malloc keeps what
+# a frame freed for reuse or gives it back depending on how the frames fell,
+# which on a loaded machine swung the resident size by 12 MiB between rounds;
+# nor during a frame, whose blocks are given back at its end. The readings
+# start once a frame begun after the round's keys has ended, so that they are
+# of the point sprites that end every round: a frame of quads ends holding
+# about 3 MiB more, one of lit spheres over 30 MiB, and the round's sphere
+# frame may still be under way seconds after its key.
+memory_kib() {
+    if [ "$check_memory" != 1 ]; then
+        echo 0
+        return
+    fi
+    rw_drawn
     for i in 1 2 3 4 5 6 7 8 9 10; do
-        awk '/^VmRSS:/ { print $2 }' "/proc/$RW_PID/status"
+        cut -d' ' -f2 "$RW_OUT/frames" 2>/dev/null || echo 0
         sleep 0.2
     done | sort -n | head -n 1
 }
@@ -84,7 +98,7 @@ n=0
 while :; do
     round
     n=$((n + 1))
-    rss_kib >>"$RW_OUT/warmup"
+    memory_kib >>"$RW_OUT/warmup"
     elapsed=$(($(date +%s) - start))
     [ "$elapsed" -lt $((3 * warmup)) ] || break
     [ "$elapsed" -ge "$warmup" ] && [ $n -ge 6 ] || continue
@@ -92,7 +106,7 @@ while :; do
     before=$(floor "$RW_OUT/warmup" $((n - 5)) $((n - 3)))
     [ $((recent - before)) -ge $max_growth_kib ] || break
 done
-echo "soak: warmed up in $n rounds, resident memory $(tail -n 1 "$RW_OUT/warmup") KiB"
+echo "soak: warmed up in $n rounds, heap in use $(tail -n 1 "$RW_OUT/warmup") KiB"
 
 echo "soak: running for $seconds s"
 end=$(($(date +%s) + seconds))
@@ -100,9 +114,9 @@ rounds=0
 while [ "$(date +%s)" -lt "$end" ]; do
     round
     rounds=$((rounds + 1))
-    rss=$(rss_kib)
-    echo "$rss" >>"$RW_OUT/rss"
-    echo "soak: round $rounds, resident memory $rss KiB"
+    used=$(memory_kib)
+    echo "$used" >>"$RW_OUT/used"
+    echo "soak: round $rounds, heap in use $used KiB"
 done
 # A leak raises the floor of the readings; a frame in flight only adds to
 # some of them. So the least reading of the second half is set against the
@@ -111,8 +125,8 @@ growth=$(awk '{ v[NR] = $1 }
     END { h = int(NR / 2); a = v[1]; b = v[h + 1]
           for (i = 1; i <= h; i++) if (v[i] < a) a = v[i]
           for (i = h + 1; i <= NR; i++) if (v[i] < b) b = v[i]
-          print b - a }' "$RW_OUT/rss")
-echo "soak: $rounds rounds, the floor of resident memory moved by $growth KiB"
+          print b - a }' "$RW_OUT/used")
+echo "soak: $rounds rounds, the floor of the heap in use moved by $growth KiB"
 
 # Every round leaves the rain running with point sprites: new frames must
 # come, once a sphere frame still in progress has finished.
@@ -131,8 +145,8 @@ if [ -s "$RW_OUT/stdout" ] || [ -s "$RW_OUT/stderr" ]; then
     cat "$RW_OUT/stdout" "$RW_OUT/stderr" >&2
     exit 1
 fi
-if [ "$check_rss" = 1 ] && [ "$growth" -ge $max_growth_kib ]; then
-    echo "FAIL: resident memory grew by $growth KiB" >&2
+if [ "$check_memory" = 1 ] && [ "$growth" -ge $max_growth_kib ]; then
+    echo "FAIL: the heap in use grew by $growth KiB" >&2
     exit 1
 fi
 echo "soak: passed"

@@ -30,10 +30,10 @@ differing() {
     echo "${d%% *}"
 }
 
-# Press a key, give the program time to draw, take a shot.
+# Press keys, wait for a frame drawn after them, take a shot.
 press_and_shoot() {
-    rw_key "$1"
-    sleep 0.8
+    rw_key $1
+    rw_drawn
     rw_shot "$2"
 }
 
@@ -41,8 +41,9 @@ start() {
     rw_xserver_start
     rw_start "$work"
     rw_wait_window
-    # Freeze the rain, so that only the surface changes between shots.
-    press_and_shoot a "$RW_OUT/start.png"
+    # Point sprites, since lit spheres take seconds a frame on a software
+    # renderer; the rain frozen, so that only the surface changes between shots.
+    press_and_shoot "e a" "$RW_OUT/start.png"
 }
 
 expect_output() {
@@ -58,6 +59,7 @@ expect_running() {
 case $case_name in
 keys)
     start
+    rw_drawn
     rw_shot "$RW_OUT/still.png"
     [ "$(differing "$RW_OUT/start.png" "$RW_OUT/still.png")" = 0 ] ||
         rw_fail "the picture changes without a key"

@@ -5,6 +5,7 @@
 #include "GLTest.h"
 #include "shaderdev.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -64,11 +65,90 @@ void loadQuietly() {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// GL state that differs from both the GL's defaults and what drawShader
+// leaves, so that any call of the workbench's would show in it.
+struct Sentinel {
+    GLuint textures[2] = {0, 0};
+    GLuint program = 0;
+    static constexpr GLfloat colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    static constexpr GLfloat normal[3] = {1.0f, 0.0f, 0.0f};
+    static constexpr GLfloat texCoord[4] = {0.5f, 0.25f, 0.0f, 1.0f};
+    static constexpr GLubyte cleared[3] = {51, 102, 153};
+
+    Sentinel() {
+        glGenTextures(2, textures);
+        const char* source = "void main() { gl_FragColor = vec4(1.0); }";
+        GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+        glShaderSource(fragment, 1, &source, nullptr);
+        glCompileShader(fragment);
+        program = glCreateProgram();
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        glDeleteShader(fragment);
+
+        glClearColor(cleared[0] / 255.0f, cleared[1] / 255.0f, cleared[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int unit = 0; unit < 2; unit++) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, textures[unit]);
+        }
+        glActiveTexture(GL_TEXTURE2);
+        glUseProgram(program);
+        glColor4fv(colour);
+        glNormal3fv(normal);
+        glMultiTexCoord4fv(GL_TEXTURE0, texCoord);
+    }
+
+    void expectUnchanged() const {
+        GLint value = -1;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+        EXPECT_EQ(value, GL_TEXTURE2);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+        EXPECT_EQ(value, (GLint)program);
+        for (int unit = 0; unit < 2; unit++) {
+            SCOPED_TRACE("texture unit " + std::to_string(unit));
+            glActiveTexture(GL_TEXTURE0 + unit);
+            EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+            EXPECT_EQ(value, (GLint)textures[unit]);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        GLfloat now[4];
+        glGetFloatv(GL_CURRENT_COLOR, now);
+        EXPECT_TRUE(std::equal(now, now + 4, colour)) << "the current colour changed";
+        glGetFloatv(GL_CURRENT_NORMAL, now);
+        EXPECT_TRUE(std::equal(now, now + 3, normal)) << "the current normal changed";
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, now);
+        EXPECT_TRUE(std::equal(now, now + 4, texCoord)) << "the texture coordinate changed";
+        GLubyte pixel[3];
+        glReadPixels(testWindowSize / 2, testWindowSize / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_TRUE(std::equal(pixel, pixel + 3, cleared)) << "something was drawn";
+    }
+
+    ~Sentinel() {
+        for (int unit = 1; unit >= 0; unit--) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glDisable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glUseProgram(0);
+        glDeleteProgram(program);
+        glDeleteTextures(2, textures);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glNormal3f(0.0f, 0.0f, 1.0f);
+        glMultiTexCoord4f(GL_TEXTURE0, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+};
+
 // Until the resources are loaded the workbench makes no GL call at all. The
 // two glFinish calls bracket the stretch for the trace that
-// nothing-before-loading.sh records of this test; run alone, the test checks
-// that the stretch left the GL as it was.
+// nothing-before-loading.sh records of this test; in the test itself, GL
+// state that any of the calls would change stays as it was set.
 TEST(Workbench, NothingBeforeLoading) {
+    Sentinel sentinel;
+    ASSERT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     glFinish();
     updateSelectedShader();
     drawShader();
@@ -79,13 +159,8 @@ TEST(Workbench, NothingBeforeLoading) {
 
     EXPECT_EQ(selectedShader, 2);
     EXPECT_EQ(selectedTex, 1);
-    GLint active = 0, program = -1;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    EXPECT_EQ(active, GL_TEXTURE0);
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    EXPECT_EQ(program, 0);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    sentinel.expectUnchanged();
 }
 
 TEST(Workbench, ShippedShadersBuildWithEmptyLogs) {
