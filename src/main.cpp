@@ -295,7 +295,7 @@ static void applyPresets(const Options& options) {
         handleKeyboardEvent('a', 0, 0);
 }
 
-// The judgement of a scripted run: the Parts have printed what failed; one
+// The judgement of a scripted run: the loaders have printed what failed; one
 // line more says that the run as a whole did not go well.
 static bool resourcesLoaded() {
     int failures = countFailures();

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Exit statuses: a copy of shaders/ and images/ with one thing broken, read
 # through --data from another folder; the picture (or the table) is still
-# written, the Parts' messages print as always, and only a run where
+# written, the usual failure messages print as always, and only a run where
 # everything loaded and built ends with 0.
 set -eu
 . tests/cli/cli.sh

@@ -1,14 +1,17 @@
 #!/bin/sh
 # --check on the shipped files: exit 0 and nothing on standard error; on
-# broken copies: exit 1, the Parts' messages on standard output and the
-# located errors on standard error. It draws no frame. Usage errors of the
-# live-editing options need no display.
+# broken copies: exit 1, the loader's and compiler's messages on standard
+# output and the located errors on standard error. It draws no frame. Usage
+# errors of the live-editing options need no display.
 set -eu
 . tests/e2e/harness.sh
 . tests/live/live.sh
 trap rw_stop EXIT
 # RW_SWAPS: a library that writes the time of every buffer swap to $RW_FRAMETIMES.
 swaps=$RW_OUT/swaps
+# Preloaded by name and folder: LD_PRELOAD splits paths at spaces.
+swaps_lib=$(basename "$RW_SWAPS")
+swaps_dir=$(dirname "$RW_SWAPS")
 out=$RW_OUT/out
 err=$RW_OUT/err
 
@@ -16,8 +19,8 @@ err=$RW_OUT/err
 run_check() {
     rm -f "$swaps"
     status=0
-    (cd "$DATA" && RW_FRAMETIMES=$swaps LD_PRELOAD=$RW_SWAPS "$RW_BIN" --check --size 64x64 \
-        >"$out" 2>"$err") || status=$?
+    (cd "$DATA" && RW_FRAMETIMES=$swaps LD_PRELOAD=$swaps_lib LD_LIBRARY_PATH=$swaps_dir \
+        "$RW_BIN" --check --size 64x64 >"$out" 2>"$err") || status=$?
 }
 
 echo "check: --help, and usage errors, without a display"
@@ -48,7 +51,7 @@ run_check
 [ ! -s "$out" ] || rw_fail "printed on stdout: $(cat "$out")"
 [ ! -s "$swaps" ] || rw_fail "drew $(wc -l <"$swaps") frames"
 
-# What is broken, the located line expected on stderr, and the Parts' message
+# What is broken, the located line expected on stderr, and the usual message
 # expected on stdout.
 while IFS='|' read -r broken located message; do
     echo "check: $broken"
@@ -89,7 +92,7 @@ status=0
 grep -q '^shaders/shader1.frag:2:' "$err" || rw_fail "--data: not located: $(cat "$err")"
 
 echo "check: the swap counter counts the frames of a normal run"
-RW_WRAP="env RW_FRAMETIMES=$swaps LD_PRELOAD=$RW_SWAPS"
+RW_WRAP='env RW_FRAMETIMES="$swaps" LD_PRELOAD="$swaps_lib" LD_LIBRARY_PATH="$swaps_dir"'
 rw_start "$DATA" --size 64x64 --method 3
 rw_until 30 test -s "$swaps" || rw_fail "no frame counted"
 echo "check: passed"
