@@ -116,8 +116,12 @@ next_picture() {
 
 echo "minimal_gl: $case_name: starting the program"
 rw_xserver_start
-LD_PRELOAD=$preload
-export LD_PRELOAD
+if [ -n "$preload" ]; then
+    # By name and folder: LD_PRELOAD splits paths at spaces.
+    LD_LIBRARY_PATH=$(dirname "$preload")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+    LD_PRELOAD=$(basename "$preload")
+    export LD_PRELOAD LD_LIBRARY_PATH
+fi
 rw_start .
 unset LD_PRELOAD
 rw_wait_window
