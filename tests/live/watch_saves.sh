@@ -50,22 +50,27 @@ rw_xserver_start
 rw_start "$DATA" --watch --size 200x200 --method 3 --frozen --shader 2
 rw_wait_window
 live_until_drawn
+# Waits for the next save's reloaded line, one and no more, and notes FILE as
+# the name it must give (checked at the end).
+n=0
+expected=""
+applied() {
+    n=$((n + 1))
+    live_until_reloads $n
+    expected="$expected $1"
+}
 flat_source 0 1 0 >"$new"
 save_copy "$frag"
-live_until_reloads 1
+applied shaders/shader2.frag
 live_until_shows 'rgb(0,255,0)'
-expected="shaders/shader2.frag"
 
-n=1
 # way, then the colour it saves (0 to 1, and as ImageMagick names it)
 while read -r way r g b colour; do
     echo "saves: $way"
     flat_source "$r" "$g" "$b" >"$new"
     "save_$way" "$frag"
-    n=$((n + 1))
-    live_until_reloads $n
+    applied shaders/shader2.frag
     live_until_shows "$colour"
-    expected="$expected shaders/shader2.frag"
 done <<TABLE
 inplace 0 0 1 rgb(0,0,255)
 rename 1 0 1 rgb(255,0,255)
@@ -83,10 +88,8 @@ for value in 0.1 0.2 0.3 0.4 1; do
     flat_source 0 "$value" 1 >"$frag"
 done
 kill -CONT "$RW_PID"
-n=$((n + 1))
-live_until_reloads $n
+applied shaders/shader2.frag
 live_until_shows 'rgb(0,255,255)'
-expected="$expected shaders/shader2.frag"
 
 echo "saves: other files in the folders do nothing"
 for name in notes.txt shader2.frag~ .shader2.frag.swp '#shader2.frag#' 4913 sedAb12Cd shader9.frag; do
@@ -98,37 +101,29 @@ rm "$DATA/shaders/shader2.frag~"
 # A save of another program, which is not on show, comes after them: once its
 # line is there, everything before it has been seen.
 flat_source 1 1 0 >"$DATA/shaders/shader3.frag"
-n=$((n + 1))
-live_until_reloads $n
-expected="$expected shaders/shader3.frag"
+applied shaders/shader3.frag
 live_shows 'rgb(0,255,255)' || rw_fail "another program's save changed the one on show"
 
 echo "saves: a removed file stays loaded until it comes back"
 rm "$frag"
 flat_source 1 0 1 >"$DATA/shaders/shader3.frag"
-n=$((n + 1))
-live_until_reloads $n
-expected="$expected shaders/shader3.frag"
+applied shaders/shader3.frag
 live_shows 'rgb(0,255,255)' || rw_fail "removing the file changed the picture"
 flat_source 0 0 1 >"$frag"
-n=$((n + 1))
-live_until_reloads $n
+applied shaders/shader2.frag
 live_until_shows 'rgb(0,0,255)'
-expected="$expected shaders/shader2.frag"
 
 echo "saves: program 3 holds its last save"
 rw_key 3
 live_until_shows 'rgb(255,0,255)'
 flat_source 1 0 0 >"$frag"
 # The save of program 2 is applied, but program 3 stays on show.
-n=$((n + 1))
-live_until_reloads $n
-expected="$expected shaders/shader2.frag"
+applied shaders/shader2.frag
 live_shows 'rgb(255,0,255)' || rw_fail "program 3 changed with program 2's save"
 
 rw_stop
 got=$(sed -n 's/^reloaded //p' "$RW_OUT/stderr" | tr '\n' ' ')
-[ "$got" = "$expected " ] || rw_fail "reloaded '$got', expected '$expected '"
+[ " $got" = "$expected " ] || rw_fail "reloaded '$got', expected '${expected# } '"
 if grep -v '^reloaded ' "$RW_OUT/stderr" >/dev/null; then
     rw_fail "standard error holds more than reloaded lines: $(grep -v '^reloaded ' "$RW_OUT/stderr")"
 fi
