@@ -13,7 +13,6 @@ static const int methodCount = 3;
 static const char* const methodNames[methodCount] = {"lit spheres", "camera-facing quads",
                                                      "point sprites"};
 static const char methodKeys[methodCount + 1] = "qwe";
-static const double tickLength = 10.0; // milliseconds of rain per update
 // The oldest drop lives about 140 ticks; twice that leaves the rain steady.
 static const int steadyTicks = 300;
 static const int timedUpdates = 200;

@@ -58,10 +58,9 @@ ProgramStatus checkProgram(int k) {
         result.vertexLog = result.fragmentLog = "the GL cannot run GLSL programs";
         return result;
     }
-    std::string name = "shaders/shader" + std::to_string(k + 1);
     GLhandleARB vertex =
-        compileStage(GL_VERTEX_SHADER_ARB, name + ".vert", result.vertexCompiled, result.vertexLog);
-    GLhandleARB fragment = compileStage(GL_FRAGMENT_SHADER_ARB, name + ".frag",
+        compileStage(GL_VERTEX_SHADER_ARB, vertexFiles[k], result.vertexCompiled, result.vertexLog);
+    GLhandleARB fragment = compileStage(GL_FRAGMENT_SHADER_ARB, fragmentFiles[k],
                                         result.fragmentCompiled, result.fragmentLog);
     if (vertex && fragment) {
         GLhandleARB program = glCreateProgramObjectARB();

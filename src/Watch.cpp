@@ -28,15 +28,18 @@ const int firstImage = 2 * numberOfPrograms;
 const double quietMs = 50.0;
 const char* const windowTitle = "Tessaline";
 
-const char* const paths[watchedFiles] = {
-    "shaders/shader1.vert",   "shaders/shader1.frag",   "shaders/shader2.vert",
-    "shaders/shader2.frag",   "shaders/shader3.vert",   "shaders/shader3.frag",
-    "shaders/shader4.vert",   "shaders/shader4.frag",   "shaders/shader5.vert",
-    "shaders/shader5.frag",   "shaders/shader6.vert",   "shaders/shader6.frag",
-    "shaders/shader7.vert",   "shaders/shader7.frag",   "shaders/shader8.vert",
-    "shaders/shader8.frag",   "images/1-heightmap.png", "images/1-normalmap.png",
-    "images/2-heightmap.png", "images/2-normalmap.png", "images/rain.png",
+const char* const imageFiles[watchedFiles - firstImage] = {
+    "images/1-heightmap.png", "images/1-normalmap.png", "images/2-heightmap.png",
+    "images/2-normalmap.png", "images/rain.png",
 };
+
+// Watched file i: the vertex and fragment sources of each program in turn, as
+// the workbench names them, then the images.
+const char* pathOf(int file) {
+    if (file < firstImage)
+        return file % 2 == 0 ? vertexFiles[file / 2] : fragmentFiles[file / 2];
+    return imageFiles[file - firstImage];
+}
 const char* const folders[2] = {"shaders", "images"};
 
 // What inotify has told of one file since it was last applied.
@@ -65,7 +68,7 @@ int fileOf(const inotify_event& event) {
             continue;
         std::string path = std::string(folders[f]) + "/" + event.name;
         for (int i = 0; i < watchedFiles; i++)
-            if (path == paths[i])
+            if (path == pathOf(i))
                 return i;
     }
     return -1;
@@ -123,8 +126,8 @@ bool exists(const char* path) {
 
 void rebuildProgram(int k) {
     Shader& shader = shaders[k];
-    shader.loadVertexShaderFromFile(paths[2 * k]);
-    shader.loadFragmentShaderFromFile(paths[2 * k + 1]);
+    shader.loadVertexShaderFromFile(pathOf(2 * k));
+    shader.loadFragmentShaderFromFile(pathOf(2 * k + 1));
     shader.compileAndLink();
     if (k == selectedShader)
         updateSelectedShader();
@@ -147,7 +150,7 @@ int textureOf(int image) {
 // texture (its first load failed) is registered now; the rain keeps the
 // texture it was started with.
 void reloadImage(int image) {
-    const char* path = paths[firstImage + image];
+    const char* path = pathOf(firstImage + image);
     PNGImage picture(path);
     int bits = picture.numberOfBitsPerPixel();
     if (bits != 24 && bits != 32) {
@@ -206,7 +209,7 @@ void updateWindowTitle() {
 } // namespace
 
 const char* watchedPath(int file) {
-    return paths[file];
+    return pathOf(file);
 }
 
 bool startWatch() {
@@ -232,8 +235,8 @@ int takeSavedFiles(bool saved[watchedFiles]) {
     int count = 0;
     for (int i = 0; i < watchedFiles; i++) {
         FileState& file = files[i];
-        saved[i] = file.pending && !file.open && now >= file.dueMs && exists(paths[i]);
-        if (saved[i] || (file.pending && !exists(paths[i])))
+        saved[i] = file.pending && !file.open && now >= file.dueMs && exists(pathOf(i));
+        if (saved[i] || (file.pending && !exists(pathOf(i))))
             file.pending = false;
         count += saved[i];
     }
@@ -250,14 +253,14 @@ void applySavedFiles() {
             continue;
         for (int i = 2 * k; i <= 2 * k + 1; i++)
             if (saved[i])
-                fprintf(stderr, "reloaded %s\n", paths[i]);
+                fprintf(stderr, "reloaded %s\n", pathOf(i));
         rebuildProgram(k);
         reportProgram(k);
     }
     for (int image = 0; firstImage + image < watchedFiles; image++) {
         if (!saved[firstImage + image])
             continue;
-        fprintf(stderr, "reloaded %s\n", paths[firstImage + image]);
+        fprintf(stderr, "reloaded %s\n", pathOf(firstImage + image));
         reloadImage(image);
     }
     updateWindowTitle();
@@ -266,7 +269,7 @@ void applySavedFiles() {
 bool reportProgram(int k) {
     // The messages on standard output come first, also in a terminal.
     fflush(stdout);
-    const std::string vertex = paths[2 * k], fragment = paths[2 * k + 1];
+    const std::string vertex = pathOf(2 * k), fragment = pathOf(2 * k + 1);
     ProgramStatus status = checkProgram(k);
     std::string located;
     if (!status.vertexCompiled)
@@ -304,6 +307,6 @@ bool reportResources() {
     bool allBuilt = reportAllPrograms();
     for (int image = 0; firstImage + image < watchedFiles; image++)
         if (!loaded[image])
-            fprintf(stderr, "%s: error: not loaded\n", paths[firstImage + image]);
+            fprintf(stderr, "%s: error: not loaded\n", pathOf(firstImage + image));
     return allBuilt && allLoaded;
 }

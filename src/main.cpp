@@ -37,7 +37,7 @@ bool animatePS = true;
 bool projectionSelected = false;
 
 static const int timerPeriod = 10;      // milliseconds between ticks
-static const double tickLength = 10.0;  // milliseconds of rain per tick
+const double tickLength = 10.0;         // milliseconds of rain per tick
 static const double orbitStep = 0.01;   // radians of light orbit per tick
 static const double orbitRadius = 4.0;  // of the light around the z axis
 static const float zoomStep = 5.0f;     // degrees per zoom key

@@ -21,6 +21,7 @@ extern bool animatePS;
 // The projection rebuild left GL_PROJECTION selected and no frame has since
 // selected the modelview.
 extern bool projectionSelected;
+extern const double tickLength; // milliseconds of rain per timer tick
 
 void init(int width, int height);
 // One frame without its flush and swap; display adds them.

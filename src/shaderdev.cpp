@@ -15,12 +15,12 @@ int selectedShader = 0;
 
 static const int numberOfShaders = 8;
 
-static const char* const vertexFiles[numberOfShaders] = {
+const char* const vertexFiles[numberOfShaders] = {
     "shaders/shader1.vert", "shaders/shader2.vert", "shaders/shader3.vert", "shaders/shader4.vert",
     "shaders/shader5.vert", "shaders/shader6.vert", "shaders/shader7.vert", "shaders/shader8.vert",
 };
 
-static const char* const fragmentFiles[numberOfShaders] = {
+const char* const fragmentFiles[numberOfShaders] = {
     "shaders/shader1.frag", "shaders/shader2.frag", "shaders/shader3.frag", "shaders/shader4.frag",
     "shaders/shader5.frag", "shaders/shader6.frag", "shaders/shader7.frag", "shaders/shader8.frag",
 };

@@ -17,5 +17,7 @@ extern bool initialized;
 extern int textures[2][2];         // [set][0] height map, [set][1] normal map
 extern float textures_param[2][2]; // [set][0] heightScale, [set][1] perspectiveBias
 extern Shader shaders[8];
+extern const char* const vertexFiles[8]; // the source files of shaders[k]
+extern const char* const fragmentFiles[8];
 extern int selectedTex;
 extern int selectedShader;
