@@ -2,7 +2,6 @@
 // the inotify descriptor that finds nothing queued, and the check of the
 // files waiting for their quiet moment. Frames take milliseconds; this takes
 // microseconds or less.
-#include "ParticleSystem.h"
 #include "Watch.h"
 
 #include <benchmark/benchmark.h>
@@ -12,9 +11,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-// The shell's rain, whose image a watch may reload; not started here.
-ParticleSystem pSystem;
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "Benchmark.h"
 
-#include "main.h"
+#include "FileReplacement.h"
+#include "ParticleSystem.h"
+#include "Shell.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -41,25 +43,25 @@ static double percentile(std::vector<double> values, double p) {
     return values[rank == 0 ? 0 : rank - 1];
 }
 
-static double drawTimedFrame() {
+static double drawTimedFrame(const Shell& shell) {
     Clock::time_point start = Clock::now();
-    display();
+    shell.display();
     glFinish();
     return millisecondsSince(start);
 }
 
-static MethodResult measureMethod(int method, double seconds) {
-    handleKeyboardEvent((unsigned char)methodKeys[method - 1], 0, 0);
+static MethodResult measureMethod(int method, double seconds, const Shell& shell) {
+    shell.key((unsigned char)methodKeys[method - 1], 0, 0);
     // The first frame of a method also builds what the GL needs for it: not counted.
-    drawTimedFrame();
-    tick();
+    drawTimedFrame(shell);
+    shell.tick();
 
     std::vector<double> frameMs;
     Clock::time_point start = Clock::now();
     double elapsedMs = 0.0;
     while (elapsedMs < seconds * 1000.0) {
-        frameMs.push_back(drawTimedFrame());
-        tick();
+        frameMs.push_back(drawTimedFrame(shell));
+        shell.tick();
         elapsedMs = millisecondsSince(start);
     }
     MethodResult result;
@@ -70,11 +72,11 @@ static MethodResult measureMethod(int method, double seconds) {
     return result;
 }
 
-static double measureUpdate() {
+static double measureUpdate(const Shell& shell) {
     std::vector<double> updateMs;
     for (int i = 0; i < timedUpdates; i++) {
         Clock::time_point start = Clock::now();
-        pSystem.update(tickLength);
+        shell.rain->update(shell.tickLength);
         updateMs.push_back(millisecondsSince(start));
     }
     return median(updateMs);
@@ -119,11 +121,10 @@ static void printTable(const std::string& renderer, const std::string& version, 
 static bool writeJson(const std::string& fileName, const std::string& renderer,
                       const std::string& version, int width, int height,
                       const MethodResult* results, double updateMs) {
-    FILE* file = std::fopen(fileName.c_str(), "w");
-    if (!file) {
-        std::fprintf(stderr, "cannot create %s\n", fileName.c_str());
+    FileReplacement out(fileName);
+    FILE* file = out.file();
+    if (!file)
         return false;
-    }
     std::fprintf(file, "{\"renderer\": %s, \"version\": %s, \"width\": %d, \"height\": %d,\n",
                  jsonString(renderer).c_str(), jsonString(version).c_str(), width, height);
     std::fprintf(file, " \"methods\": [\n");
@@ -134,21 +135,18 @@ static bool writeJson(const std::string& fileName, const std::string& renderer,
                      m + 1, results[m].frames, results[m].fps, results[m].medianMs,
                      results[m].p95Ms, m + 1 < methodCount ? "," : "");
     std::fprintf(file, " ],\n \"update_ms\": %.3f}\n", updateMs);
-    if (std::fclose(file) != 0) {
-        std::fprintf(stderr, "cannot write %s\n", fileName.c_str());
-        return false;
-    }
-    return true;
+    return out.commit();
 }
 
-bool runBenchmark(double seconds, const std::string& jsonFile, int width, int height) {
+bool runBenchmark(double seconds, const std::string& jsonFile, int width, int height,
+                  const Shell& shell) {
     for (int i = 0; i < steadyTicks; i++)
-        pSystem.update(tickLength);
+        shell.rain->update(shell.tickLength);
 
     MethodResult results[methodCount];
     for (int m = 0; m < methodCount; m++)
-        results[m] = measureMethod(m + 1, seconds);
-    double updateMs = measureUpdate();
+        results[m] = measureMethod(m + 1, seconds, shell);
+    double updateMs = measureUpdate(shell);
 
     std::string renderer = glText(GL_RENDERER);
     std::string version = glText(GL_VERSION);

@@ -36,7 +36,8 @@ the window, --size sizes it.
 
 Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
 and every program built, 1 when anything failed (the picture or table is still
-written); 2 for a usage error.
+written); 2 for a usage error; 3 when no display could be opened, for these
+and for the interactive run.
 
 With --watch and --check, shader errors are printed on standard error as
 compilers print them, FILE:LINE:COLUMN: error: MESSAGE, so that editors can
@@ -269,7 +270,7 @@ static int enterDataFolder(Options& o) {
         o.json = fs::absolute(o.json).string();
     if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
         reportUsageError("--data: cannot enter '" + o.data + "': " + std::strerror(errno));
-        return 2;
+        return usageError;
     }
     return goOn;
 }
@@ -278,7 +279,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     std::vector<char*> rest;
     if (const char* incomplete = takeWindowOptions(argc, argv, o, rest)) {
         reportUsageError(std::string(incomplete) + ": needs a value");
-        return 2;
+        return usageError;
     }
 
     CLI::App app("An interactive workbench for height-map and normal-map GLSL effects, with a "
@@ -297,7 +298,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         return 0;
     } catch (const CLI::ParseError& e) {
         reportUsageError(e.what());
-        return 2;
+        return usageError;
     }
 
     if (!t.size.empty())

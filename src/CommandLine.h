@@ -29,6 +29,10 @@ struct Options {
 
 // What parseCommandLine returns when the program is to go on.
 const int goOn = -1;
+// Exit statuses beside 0 (everything loaded and built) and 1 (something did
+// not): a mistake on the command line, and a window that could not be opened.
+const int usageError = 2;
+const int noDisplay = 3;
 
 // Parses argv into options, takes the window system's options aside for
 // glutInit, and enters the --data folder (file paths given are made absolute

@@ -13,7 +13,6 @@ static const float emittedRadius = 0.1f;
 static const float quadHalfSize = 0.1f; // of a method-2 quad, whatever the radius
 static const int sphereDivisions = 16;  // slices and stacks of a method-1 sphere
 static const float spritePointSize = 12.0f;
-static const char* const particleImage = "images/rain.png";
 
 static const float diffuse[4] = {0.2f, 0.8f, 1.0f, 0.1f};
 static const float ambient[4] = {0.2f, 0.8f, 1.0f, 0.1f};

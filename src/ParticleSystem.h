@@ -3,6 +3,9 @@
 
 #include "Particle.h"
 
+// The rain's texture image.
+inline constexpr const char* particleImage = "images/rain.png";
+
 class ParticleSystem {
   public:
     ParticleSystem();

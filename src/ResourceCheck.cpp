@@ -1,86 +1,45 @@
 #include "ResourceCheck.h"
 
+#include "Diagnostics.h"
 #include "GLSupport.h"
-#include "main.h"
+#include "ParticleSystem.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
-static const int programCount = 8;
+static const int mapsPerSet = 2;
+static const ParticleSystem* rain = nullptr;
 
-static bool readFile(const std::string& fileName, std::string& text) {
-    std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+void setRainSystem(const ParticleSystem& system) {
+    rain = &system;
 }
 
-static std::string infoLog(GLhandleARB object) {
-    GLint length = 0;
-    glGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
-    if (length <= 1)
-        return std::string();
-    std::string log((size_t)length, '\0');
-    glGetInfoLogARB(object, length, nullptr, &log[0]);
-    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-    return log;
+int imageCount() {
+    return numberOfSets * mapsPerSet + 1;
 }
 
-// Compiles one stage from its file; 0 when it did not compile.
-static GLhandleARB compileStage(GLenum type, const std::string& fileName, bool& compiled,
-                                std::string& log) {
-    compiled = false;
-    std::string source;
-    if (!readFile(fileName, source)) {
-        log = fileName + " could not be read";
-        return 0;
-    }
-    GLhandleARB stage = glCreateShaderObjectARB(type);
-    const GLcharARB* text = source.c_str();
-    glShaderSourceARB(stage, 1, &text, nullptr);
-    glCompileShaderARB(stage);
-    GLint status = 0;
-    glGetObjectParameterivARB(stage, GL_OBJECT_COMPILE_STATUS_ARB, &status);
-    log = infoLog(stage);
-    compiled = status != 0;
-    if (compiled)
-        return stage;
-    glDeleteObjectARB(stage);
-    return 0;
+const char* imagePath(int image) {
+    if (image < numberOfSets * mapsPerSet)
+        return textureFiles[image / mapsPerSet][image % mapsPerSet];
+    return particleImage;
 }
 
-ProgramStatus checkProgram(int k) {
-    ProgramStatus result{false, false, false, "", "", ""};
-    if (!hasShaderPrograms()) {
-        result.vertexLog = result.fragmentLog = "the GL cannot run GLSL programs";
-        return result;
-    }
-    GLhandleARB vertex =
-        compileStage(GL_VERTEX_SHADER_ARB, vertexFiles[k], result.vertexCompiled, result.vertexLog);
-    GLhandleARB fragment = compileStage(GL_FRAGMENT_SHADER_ARB, fragmentFiles[k],
-                                        result.fragmentCompiled, result.fragmentLog);
-    if (vertex && fragment) {
-        GLhandleARB program = glCreateProgramObjectARB();
-        glAttachObjectARB(program, vertex);
-        glAttachObjectARB(program, fragment);
-        glLinkProgramARB(program);
-        GLint status = 0;
-        glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &status);
-        result.linked = status != 0;
-        result.linkLog = infoLog(program);
-        glDeleteObjectARB(program);
-    }
-    if (vertex)
-        glDeleteObjectARB(vertex);
-    if (fragment)
-        glDeleteObjectARB(fragment);
-    return result;
+int* workbenchTexture(int image) {
+    if (image < numberOfSets * mapsPerSet)
+        return &textures[image / mapsPerSet][image % mapsPerSet];
+    return nullptr;
 }
 
-bool imageLoaded(int name) {
+int imageTexture(int image) {
+    const int* slot = workbenchTexture(image);
+    if (slot)
+        return *slot;
+    return rain ? rain->getParticleTexture() : -1;
+}
+
+bool imageLoaded(int image) {
+    int name = imageTexture(image);
     // Binding a name that is not a texture would make it one.
     if (name <= 0 || !glIsTexture((GLuint)name))
         return false;
@@ -93,13 +52,79 @@ bool imageLoaded(int name) {
     return width > 0;
 }
 
+bool programBuilt(int k) {
+    return shaders[k].lastBuild().linked;
+}
+
 int countFailures() {
-    const int images[] = {textures[0][0], textures[0][1], textures[1][0], textures[1][1],
-                          pSystem.getParticleTexture()};
     int failures = 0;
-    for (int name : images)
-        failures += imageLoaded(name) ? 0 : 1;
-    for (int k = 0; k < programCount; k++)
-        failures += checkProgram(k).linked ? 0 : 1;
+    for (int image = 0; image < imageCount(); image++)
+        failures += imageLoaded(image) ? 0 : 1;
+    for (int k = 0; k < numberOfShaders; k++)
+        failures += programBuilt(k) ? 0 : 1;
     return failures;
+}
+
+void reportFailureCount(int failures) {
+    if (failures > 0)
+        fprintf(stderr, "rainwright: %d of the %d images and %d programs did not load or build\n",
+                failures, imageCount(), numberOfShaders);
+}
+
+// Where the GL gave no log, a failure still has a line of its own.
+static std::string locatedOrSaid(const std::string& located, const std::string& file,
+                                 const char* what) {
+    return located.empty() ? file + ": error: " + what + "\n" : located;
+}
+
+// One stage: a file that could not be read, the errors of a failed compile,
+// or the warnings of one that succeeded.
+static std::string stageDiagnostics(const std::string& file, bool unreadable, bool compiled,
+                                    const std::string& log) {
+    if (unreadable && !compiled)
+        return file + ": error: cannot be read\n";
+    std::string out;
+    if (unreadable)
+        out = file + ": warning: cannot be read; the source read before is built\n";
+    std::string located = locateCompileLog(file, log);
+    return out + (compiled ? located : locatedOrSaid(located, file, "does not compile"));
+}
+
+std::string locatedDiagnostics(int k) {
+    const std::string vertex = vertexFiles[k], fragment = fragmentFiles[k];
+    if (!hasShaderPrograms())
+        return vertex + ", " + fragment + ": error: the GL cannot run GLSL programs\n";
+    const BuildRecord& build = shaders[k].lastBuild();
+    std::string out =
+        stageDiagnostics(vertex, build.vertexUnreadable, build.vertexCompiled, build.vertexLog);
+    // A fragment stage after a vertex stage that failed was not compiled.
+    if (build.vertexCompiled)
+        out += stageDiagnostics(fragment, build.fragmentUnreadable, build.fragmentCompiled,
+                                build.fragmentLog);
+    if (build.fragmentCompiled) {
+        std::string located = locateLinkLog(vertex, fragment, build.linkLog);
+        out += build.linked ? located
+                            : locatedOrSaid(located, vertex + ", " + fragment, "does not link");
+    }
+    return out;
+}
+
+bool reportResources() {
+    // The messages on standard output come first, also in a terminal; the
+    // image loader's end in no line break, so what follows starts a line.
+    bool allLoaded = true;
+    for (int image = 0; image < imageCount(); image++)
+        allLoaded = imageLoaded(image) && allLoaded;
+    if (!allLoaded)
+        putchar('\n');
+    fflush(stdout);
+    bool allBuilt = true;
+    for (int k = 0; k < numberOfShaders; k++) {
+        fputs(locatedDiagnostics(k).c_str(), stderr);
+        allBuilt = programBuilt(k) && allBuilt;
+    }
+    for (int image = 0; image < imageCount(); image++)
+        if (!imageLoaded(image))
+            fprintf(stderr, "%s: error: not loaded\n", imagePath(image));
+    return allBuilt && allLoaded;
 }

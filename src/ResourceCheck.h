@@ -1,26 +1,41 @@
-// Whether everything the program reads loaded: the images as textures and
-// the shader programs as built programs. The workbench and the rain keep no
-// record of their results, so this looks at the GL and builds each program
-// again on its own.
+// Whether everything the program reads loaded: the images as textures, the
+// shader programs by their last build's record. The one judge of a run, which
+// each mode words its own way.
 #pragma once
 
 #include <string>
 
-struct ProgramStatus {
-    bool vertexCompiled, fragmentCompiled, linked;
-    std::string vertexLog, fragmentLog, linkLog;
-};
+class ParticleSystem;
 
-// Builds program k (0 to 7, the files shaders/shader<k+1>.vert and .frag,
-// read again) with shader objects of its own, which it deletes again. The
-// program links only when both stages compiled; where the GL cannot run GLSL
-// programs (hasShaderPrograms) nothing compiles.
-ProgramStatus checkProgram(int k);
+// The rain whose texture counts among the images.
+void setRainSystem(const ParticleSystem& system);
 
-// Whether the texture name holds an image: a texture with a level 0 of
-// some width. Leaves the active unit's 2D binding as it was.
-bool imageLoaded(int name);
+// The images, as the program opens them: the workbench's maps set by set,
+// then the rain's.
+int imageCount();
+const char* imagePath(int image);
+// The texture name the image was registered as.
+int imageTexture(int image);
+// Where the workbench keeps that name; null for the rain's, which keeps its own.
+int* workbenchTexture(int image);
 
-// Images that did not load and programs that did not build, of the five
-// images and eight programs.
+// A texture with a level 0 of some width. Leaves the active unit's 2D binding
+// as it was.
+bool imageLoaded(int image);
+// Program k (0 to numberOfShaders - 1) linked in its last build.
+bool programBuilt(int k);
+
+// Images that did not load and programs that did not build.
 int countFailures();
+// For the scripted modes: one line on standard error that counts the
+// failures, if there are any.
+void reportFailureCount(int failures);
+
+// The errors and warnings of program k's last build, as compilers print them
+// (Diagnostics.h), each line ending in a line break; empty when it built
+// without a word.
+std::string locatedDiagnostics(int k);
+
+// The located diagnostics of every program, then a line for each image that
+// did not load, on standard error. True when everything loaded and built.
+bool reportResources();

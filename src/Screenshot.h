@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Draws one frame into the back buffer of the width by height window and
-// writes it to fileName as an 8-bit RGB PNG, top row first. Returns false,
-// after a message on standard error, when the file could not be written.
-bool writeScreenshot(const std::string& fileName, int width, int height);
+// Draws one frame with drawFrame into the back buffer of the width by height
+// window and writes it to fileName as an 8-bit RGB PNG, top row first.
+// Returns false, after a message on standard error, when the frame could not
+// be read back or the file could not be written.
+bool writeScreenshot(const std::string& fileName, int width, int height, void (*drawFrame)());

@@ -2,7 +2,6 @@
 
 #include "Diagnostics.h"
 #include "ResourceCheck.h"
-#include "main.h"
 #include "png/PNGImage.h"
 #include "shaderdev.h"
 
@@ -20,26 +19,12 @@
 
 namespace {
 
-const int numberOfPrograms = 8;
-const int firstImage = 2 * numberOfPrograms;
+const int sourceFiles = 2 * numberOfShaders;
 // A save is applied once nothing has written its file for this long: editors
 // write a file in several steps (rename, create, write, close, chmod), and a
 // burst of saves gives one reload. Short enough to feel immediate.
 const double quietMs = 50.0;
 const char* const windowTitle = "Tessaline";
-
-const char* const imageFiles[watchedFiles - firstImage] = {
-    "images/1-heightmap.png", "images/1-normalmap.png", "images/2-heightmap.png",
-    "images/2-normalmap.png", "images/rain.png",
-};
-
-// Watched file i: the vertex and fragment sources of each program in turn, as
-// the workbench names them, then the images.
-const char* pathOf(int file) {
-    if (file < firstImage)
-        return file % 2 == 0 ? vertexFiles[file / 2] : fragmentFiles[file / 2];
-    return imageFiles[file - firstImage];
-}
 const char* const folders[2] = {"shaders", "images"};
 
 // What inotify has told of one file since it was last applied.
@@ -51,8 +36,8 @@ struct FileState {
 
 int inotifyFd = -1;
 int folderWatch[2] = {-1, -1};
-FileState files[watchedFiles];
-std::string programError[numberOfPrograms]; // first located error of the last build
+std::vector<FileState> files;
+std::string programError[numberOfShaders]; // first located error of the last build
 std::string shownTitle = windowTitle;
 
 double nowMs() {
@@ -67,8 +52,8 @@ int fileOf(const inotify_event& event) {
         if (event.wd != folderWatch[f] || event.len == 0)
             continue;
         std::string path = std::string(folders[f]) + "/" + event.name;
-        for (int i = 0; i < watchedFiles; i++)
-            if (path == pathOf(i))
+        for (int i = 0; i < watchedFileCount(); i++)
+            if (path == watchedPath(i))
                 return i;
     }
     return -1;
@@ -124,25 +109,17 @@ bool exists(const char* path) {
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void rebuildProgram(int k) {
+// Reads the saved sources of program k, and only those, then rebuilds it.
+void rebuildProgram(int k, bool vertexSaved, bool fragmentSaved) {
     Shader& shader = shaders[k];
-    shader.loadVertexShaderFromFile(pathOf(2 * k));
-    shader.loadFragmentShaderFromFile(pathOf(2 * k + 1));
+    if (vertexSaved)
+        shader.loadVertexShaderFromFile(vertexFiles[k]);
+    if (fragmentSaved)
+        shader.loadFragmentShaderFromFile(fragmentFiles[k]);
     shader.compileAndLink();
     if (k == selectedShader)
         updateSelectedShader();
     fflush(stdout);
-}
-
-// Where the workbench holds the texture name of image i of the watched
-// images; the rain's is its own (null).
-int* workbenchTexture(int image) {
-    return image < 4 ? &textures[image / 2][image % 2] : nullptr;
-}
-
-int textureOf(int image) {
-    int* slot = workbenchTexture(image);
-    return slot ? *slot : pSystem.getParticleTexture();
 }
 
 // Decodes the image again into the texture it already has; the texture's
@@ -150,7 +127,7 @@ int textureOf(int image) {
 // texture (its first load failed) is registered now; the rain keeps the
 // texture it was started with.
 void reloadImage(int image) {
-    const char* path = pathOf(firstImage + image);
+    const char* path = imagePath(image);
     PNGImage picture(path);
     int bits = picture.numberOfBitsPerPixel();
     if (bits != 24 && bits != 32) {
@@ -160,11 +137,12 @@ void reloadImage(int image) {
         fprintf(stderr, "%s: error: not loaded; the texture is kept\n", path);
         return;
     }
-    GLint oldBinding = 0, oldAlignment = 4;
+    GLint oldBinding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
-    int name = textureOf(image);
-    if (name <= 0 && workbenchTexture(image)) {
-        *workbenchTexture(image) = registerImage(path);
+    int name = imageTexture(image);
+    int* slot = workbenchTexture(image);
+    if (name <= 0 && slot) {
+        *slot = registerImage(path);
         glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
         return;
     }
@@ -173,23 +151,11 @@ void reloadImage(int image) {
                 path);
         return;
     }
-    GLenum format = bits == 24 ? GL_RGB : GL_RGBA;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
-    // Rows are tightly packed.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, (GLuint)name);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, picture.width(), picture.height(), 0, format,
-                 GL_UNSIGNED_BYTE, picture.data());
-    GLenum err = glGetError();
+    GLenum err = uploadImage(picture);
     glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
     if (err != GL_NO_ERROR)
         fprintf(stderr, "%s: error: %s\n", path, (const char*)gluErrorString(err));
-}
-
-// Where the GL gave no log, the failure still has a line of its own.
-std::string locatedOrSaid(const std::string& located, const std::string& file, const char* what) {
-    return located.empty() ? file + ": error: " + what + "\n" : located;
 }
 
 // Set on the window only when it changes.
@@ -206,10 +172,26 @@ void updateWindowTitle() {
     shownTitle = title;
 }
 
+// Prints the located diagnostics of program k's last build and keeps its
+// first error for the title while it does not build.
+void reportProgram(int k) {
+    // The messages on standard output come first, also in a terminal.
+    fflush(stdout);
+    std::string located = locatedDiagnostics(k);
+    fputs(located.c_str(), stderr);
+    programError[k] = programBuilt(k) ? "" : firstError(located);
+}
+
 } // namespace
 
+int watchedFileCount() {
+    return sourceFiles + imageCount();
+}
+
 const char* watchedPath(int file) {
-    return pathOf(file);
+    if (file < sourceFiles)
+        return file % 2 == 0 ? vertexFiles[file / 2] : fragmentFiles[file / 2];
+    return imagePath(file - sourceFiles);
 }
 
 bool startWatch() {
@@ -218,6 +200,7 @@ bool startWatch() {
         fprintf(stderr, "rainwright: --watch: inotify: %s\n", strerror(errno));
         return false;
     }
+    files.assign(watchedFileCount(), FileState{false, false, 0.0});
     const uint32_t mask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
                           IN_DELETE | IN_ONLYDIR;
     // A folder that cannot be watched leaves the other one watched.
@@ -229,84 +212,59 @@ bool startWatch() {
     return true;
 }
 
-int takeSavedFiles(bool saved[watchedFiles]) {
+std::vector<bool> takeSavedFiles() {
     double now = nowMs();
     readEvents(now);
-    int count = 0;
-    for (int i = 0; i < watchedFiles; i++) {
+    std::vector<bool> saved(files.size(), false);
+    for (size_t i = 0; i < files.size(); i++) {
         FileState& file = files[i];
-        saved[i] = file.pending && !file.open && now >= file.dueMs && exists(pathOf(i));
-        if (saved[i] || (file.pending && !exists(pathOf(i))))
+        bool present = exists(watchedPath((int)i));
+        saved[i] = file.pending && !file.open && now >= file.dueMs && present;
+        if (saved[i] || (file.pending && !present))
             file.pending = false;
-        count += saved[i];
     }
-    return count;
+    return saved;
 }
 
 void applySavedFiles() {
-    bool saved[watchedFiles];
-    if (takeSavedFiles(saved) == 0)
+    if (inotifyFd < 0)
         return;
+    std::vector<bool> saved = takeSavedFiles();
+    bool any = false;
     // Both sources of a program saved together (a checkout) build it once.
-    for (int k = 0; k < numberOfPrograms; k++) {
-        if (!saved[2 * k] && !saved[2 * k + 1])
+    for (int k = 0; k < numberOfShaders; k++) {
+        bool vertex = saved[2 * k], fragment = saved[2 * k + 1];
+        if (!vertex && !fragment)
             continue;
+        any = true;
         for (int i = 2 * k; i <= 2 * k + 1; i++)
             if (saved[i])
-                fprintf(stderr, "reloaded %s\n", pathOf(i));
-        rebuildProgram(k);
+                fprintf(stderr, "reloaded %s\n", watchedPath(i));
+        rebuildProgram(k, vertex, fragment);
         reportProgram(k);
     }
-    for (int image = 0; firstImage + image < watchedFiles; image++) {
-        if (!saved[firstImage + image])
+    for (int image = 0; image < imageCount(); image++) {
+        if (!saved[sourceFiles + image])
             continue;
-        fprintf(stderr, "reloaded %s\n", pathOf(firstImage + image));
+        any = true;
+        fprintf(stderr, "reloaded %s\n", imagePath(image));
         reloadImage(image);
     }
+    if (any)
+        updateWindowTitle();
+}
+
+void reportRebuiltPrograms() {
+    if (inotifyFd < 0)
+        return;
+    for (int k = 0; k < numberOfShaders; k++)
+        reportProgram(k);
     updateWindowTitle();
 }
 
-bool reportProgram(int k) {
-    // The messages on standard output come first, also in a terminal.
-    fflush(stdout);
-    const std::string vertex = pathOf(2 * k), fragment = pathOf(2 * k + 1);
-    ProgramStatus status = checkProgram(k);
-    std::string located;
-    if (!status.vertexCompiled)
-        located +=
-            locatedOrSaid(locateCompileLog(vertex, status.vertexLog), vertex, "does not compile");
-    if (!status.fragmentCompiled)
-        located += locatedOrSaid(locateCompileLog(fragment, status.fragmentLog), fragment,
-                                 "does not compile");
-    if (status.vertexCompiled && status.fragmentCompiled && !status.linked)
-        located += locatedOrSaid(locateLinkLog(vertex, fragment, status.linkLog),
-                                 vertex + ", " + fragment, "does not link");
-    fputs(located.c_str(), stderr);
-    programError[k] = firstError(located);
-    return located.empty();
-}
-
-bool reportAllPrograms() {
-    bool all = true;
-    for (int k = 0; k < numberOfPrograms; k++)
-        all = reportProgram(k) && all;
+void reportStartUp() {
+    reportResources();
+    for (int k = 0; k < numberOfShaders; k++)
+        programError[k] = programBuilt(k) ? "" : firstError(locatedDiagnostics(k));
     updateWindowTitle();
-    return all;
-}
-
-bool reportResources() {
-    bool loaded[watchedFiles - firstImage];
-    bool allLoaded = true;
-    for (int image = 0; firstImage + image < watchedFiles; image++) {
-        loaded[image] = imageLoaded(textureOf(image));
-        allLoaded = allLoaded && loaded[image];
-    }
-    // The loader's messages end in no line break; what follows starts a line.
-    if (!allLoaded)
-        putchar('\n');
-    bool allBuilt = reportAllPrograms();
-    for (int image = 0; firstImage + image < watchedFiles; image++)
-        if (!loaded[image])
-            fprintf(stderr, "%s: error: not loaded\n", pathOf(firstImage + image));
-    return allBuilt && allLoaded;
 }

@@ -1,10 +1,9 @@
 #include "main.h"
 
-#include "Benchmark.h"
 #include "CommandLine.h"
 #include "GLSupport.h"
-#include "ResourceCheck.h"
-#include "Screenshot.h"
+#include "Shell.h"
+#include "Startup.h"
 #include "Watch.h"
 #include "shaderdev.h"
 
@@ -12,10 +11,11 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 
-// After GLUT itself: the event step that a scripted run drives.
+// After GLUT itself: the error hook for a window that cannot be opened.
 #include <GL/freeglut_ext.h>
 
 // Static initialisation runs in this order: the trackball, the clock, the rain.
@@ -36,9 +36,10 @@ ParticleSystem pSystem;
 bool animatePS = true;
 bool projectionSelected = false;
 
-static const int timerPeriod = 10;      // milliseconds between ticks
-const double tickLength = 10.0;         // milliseconds of rain per tick
-static const double orbitStep = 0.01;   // radians of light orbit per tick
+static const int timerPeriod = 10;    // milliseconds between ticks
+const double tickLength = 10.0;       // milliseconds of rain per tick
+static const double orbitStep = 0.01; // radians of light orbit per tick
+static const double fullTurn = 6.283185307179586;
 static const double orbitRadius = 4.0;  // of the light around the z axis
 static const float zoomStep = 5.0f;     // degrees per zoom key
 static const float widestFov = 150.0f;  // degrees
@@ -46,9 +47,6 @@ static const float narrowestFov = 0.0f; // degrees
 static const double fullBarFPS = 100.0; // frame rate that fills the bar
 static const int fullBar = 178;         // overlay units between the bar's ends
 static const int barBottom = 189;       // overlay y of the bar's foot
-
-// --watch: saved shaders and images are applied on the timer tick.
-static bool watching = false;
 
 // Leaves the projection selected until the next frame selects the modelview.
 static void rebuildProjection() {
@@ -117,10 +115,13 @@ void reshape(int width, int height) {
 }
 
 void tick() {
-    if (watching)
-        applySavedFiles();
+    applySavedFiles();
     if (lightRot) {
         lightRotPos = (float)(lightRotPos + orbitStep);
+        // Kept within one turn: a float that grew for ever would lose the
+        // step after about 64 hours and the orbit would stop.
+        if (lightRotPos >= fullTurn)
+            lightRotPos = (float)(lightRotPos - fullTurn);
         ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
         ltPosition[1] = (float)(orbitRadius * std::sin((double)lightRotPos));
         // Given under the identity: the light moves in eye space. The
@@ -221,8 +222,7 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
     case 'r':
     case 'R':
         loadShaders();
-        if (watching)
-            reportAllPrograms();
+        reportRebuiltPrograms();
         break;
     case 'a':
         animatePS = !animatePS;
@@ -256,98 +256,28 @@ void handleMouseMotion(int x, int y) {
     trackball.tbMotion(x, y);
 }
 
-// Start-up presets, through the same functions as the keys.
-static void applyPresets(const Options& options) {
-    if (options.light) {
-        for (int i = 0; i < 3; i++)
-            ltPosition[i] = options.lightPosition[i];
-        // The modelview is still the identity, as in init: the light sits in eye space.
-        glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
-    }
-    if (options.shader != 0)
-        handleKeyboardEvent((unsigned char)('0' + options.shader), 0, 0);
-    if (options.set != 0)
-        handleKeyboardEvent(options.set == 1 ? '9' : '0', 0, 0);
-    if (options.method != 0)
-        handleKeyboardEvent("qwe"[options.method - 1], 0, 0);
-    if (options.orbit)
-        handleKeyboardEvent('l', 0, 0);
-    if (options.rotate) {
-        // The matrix a drag of that angle about that axis leaves, formed as
-        // tbMatrix forms it; the matrix mode is put back as it was.
-        GLint mode = 0;
-        glGetIntegerv(GL_MATRIX_MODE, &mode);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        const float* r = options.rotation;
-        glRotatef(r[0], r[1], r[2], r[3]);
-        GLfloat transform[4][4];
-        glGetFloatv(GL_MODELVIEW_MATRIX, &transform[0][0]);
-        glPopMatrix();
-        glMatrixMode((GLenum)mode);
-        trackball.tbSetTransform(transform);
-    }
-    for (int i = 0; i < options.ticks; i++)
-        tick();
-    // After the ticks, so that a rain they brought can stand.
-    if (options.frozen)
-        handleKeyboardEvent('a', 0, 0);
+// The shell as the start-up and the scripted modes drive it.
+static const Shell shell = {
+    init,       drawFrame,  display,  reshape,    tick, handleKeyboardEvent,
+    ltPosition, &trackball, &pSystem, tickLength,
+};
+
+// A window that cannot be opened (no display, or one that does not answer)
+// ends the program with a status of its own, which scripts can tell from a
+// broken shader.
+static void reportWindowFailure(const char* format, va_list arguments) {
+    fprintf(stderr, "rainwright: no display could be opened: ");
+    vfprintf(stderr, format, arguments);
+    fprintf(stderr, "\n");
+    exit(noDisplay);
 }
 
-// The judgement of a scripted run: the loaders have printed what failed; one
-// line more says that the run as a whole did not go well.
-static bool resourcesLoaded() {
-    int failures = countFailures();
-    if (failures > 0)
-        fprintf(stderr, "rainwright: %d of the 5 images and 8 programs did not load or build\n",
-                failures);
-    return failures == 0;
-}
-
-// A scripted run waits for the window's first expose before anything is set
-// up, so that it draws at the window's real size and no timer tick can come
-// between the start and the frame.
-static const double exposeWait = 5.0; // seconds
-static bool exposed = false;
-static int reshapedWidth = 0;
-static int reshapedHeight = 0;
-
-static void noteExposed() {
-    exposed = true;
-}
-
-static void noteSize(int width, int height) {
-    reshapedWidth = width;
-    reshapedHeight = height;
-}
-
-static void awaitWindow(int& width, int& height) {
-    glutDisplayFunc(noteExposed);
-    glutReshapeFunc(noteSize);
-    CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
-    while (!exposed && CFAbsoluteTimeGetCurrent() - start < exposeWait) {
-        glutMainLoopEvent();
-        usleep(1000);
-    }
-    if (reshapedWidth > 0 && reshapedHeight > 0) {
-        width = reshapedWidth;
-        height = reshapedHeight;
-    }
-}
-
-int main(int argc, char** argv) {
-    Options options;
-    int status = parseCommandLine(argc, argv, options);
-    if (status != goOn)
-        return status;
-    const int width = options.width;
-    const int height = options.height;
-
+static void openWindow(Options& options) {
+    glutInitErrorFunc(reportWindowFailure);
     int glutArgc = (int)options.glutArgs.size() - 1;
     glutInit(&glutArgc, options.glutArgs.data());
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(width, height);
+    glutInitWindowSize(options.width, options.height);
     glutCreateWindow("Tessaline");
 
     GLenum err = glewInit();
@@ -356,32 +286,17 @@ int main(int argc, char** argv) {
         fflush(stdout);
     }
     reportGLSupport(err);
+}
 
-    bool scripted = !options.screenshot.empty() || options.benchmark > 0.0;
-    int shownWidth = width;
-    int shownHeight = height;
-    if (scripted)
-        awaitWindow(shownWidth, shownHeight);
-
-    init(width, height);
-    if (options.check)
-        return reportResources() ? 0 : 1;
-    if (options.watch) {
-        reportResources();
-        watching = startWatch();
-    }
-    applyPresets(options);
-
-    if (!options.screenshot.empty()) {
-        reshape(shownWidth, shownHeight);
-        bool written = writeScreenshot(options.screenshot, shownWidth, shownHeight);
-        return written && resourcesLoaded() ? 0 : 1;
-    }
-    if (options.benchmark > 0.0) {
-        reshape(shownWidth, shownHeight);
-        bool written = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight);
-        return written && resourcesLoaded() ? 0 : 1;
-    }
+int main(int argc, char** argv) {
+    Options options;
+    int status = parseCommandLine(argc, argv, options);
+    if (status != goOn)
+        return status;
+    openWindow(options);
+    startUp(options, shell);
+    if (isScripted(options))
+        return runScripted(options, shell);
 
     glutMouseFunc(handleMouseClick);
     glutMotionFunc(handleMouseMotion);

@@ -7,23 +7,11 @@
 #include <cstdio>
 
 bool initialized = false;
-int textures[2][2] = {{0, 0}, {0, 0}};
-float textures_param[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
-Shader shaders[8];
+int textures[numberOfSets][2] = {{0, 0}, {0, 0}};
+float textures_param[numberOfSets][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+Shader shaders[numberOfShaders];
 int selectedTex = 0;
 int selectedShader = 0;
-
-static const int numberOfShaders = 8;
-
-const char* const vertexFiles[numberOfShaders] = {
-    "shaders/shader1.vert", "shaders/shader2.vert", "shaders/shader3.vert", "shaders/shader4.vert",
-    "shaders/shader5.vert", "shaders/shader6.vert", "shaders/shader7.vert", "shaders/shader8.vert",
-};
-
-const char* const fragmentFiles[numberOfShaders] = {
-    "shaders/shader1.frag", "shaders/shader2.frag", "shaders/shader3.frag", "shaders/shader4.frag",
-    "shaders/shader5.frag", "shaders/shader6.frag", "shaders/shader7.frag", "shaders/shader8.frag",
-};
 
 int registerImage(const char* filename) {
     PNGImage anImage(filename);
@@ -43,22 +31,8 @@ int registerImage(const char* filename) {
     int bits = anImage.numberOfBitsPerPixel();
     if (bits != 24 && bits != 32)
         return -1;
-    GLenum format = bits == 24 ? GL_RGB : GL_RGBA;
 
-    // The rows are tightly packed; the GL's default alignment of 4 would read
-    // RGB rows of other widths past the end of the buffer.
-    bool unaligned = (anImage.width() * (bits / 8)) % 4 != 0;
-    GLint oldAlignment = 4;
-    if (unaligned) {
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, format, anImage.width(), anImage.height(), 0, format,
-                 GL_UNSIGNED_BYTE, anImage.data());
-    GLenum err = glGetError();
-    if (unaligned)
-        glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
-
+    GLenum err = uploadImage(anImage);
     if (err != GL_NO_ERROR) {
         printf("glError in registerImage: %s caught\n", (const char*)gluErrorString(err));
         fflush(stdout);
@@ -66,11 +40,29 @@ int registerImage(const char* filename) {
     return (int)glName;
 }
 
+GLenum uploadImage(const PNGImage& image) {
+    int bits = image.numberOfBitsPerPixel();
+    GLenum format = bits == 24 ? GL_RGB : GL_RGBA;
+    // The rows are tightly packed; the GL's default alignment of 4 would read
+    // RGB rows of other widths past the end of the buffer.
+    bool unaligned = (image.width() * (bits / 8)) % 4 != 0;
+    GLint oldAlignment = 4;
+    if (unaligned) {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width(), image.height(), 0, format,
+                 GL_UNSIGNED_BYTE, image.data());
+    GLenum err = glGetError();
+    if (unaligned)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+    return err;
+}
+
 void loadResources() {
-    textures[0][0] = registerImage("images/1-heightmap.png");
-    textures[0][1] = registerImage("images/1-normalmap.png");
-    textures[1][0] = registerImage("images/2-heightmap.png");
-    textures[1][1] = registerImage("images/2-normalmap.png");
+    for (int set = 0; set < numberOfSets; set++)
+        for (int map = 0; map < 2; map++)
+            textures[set][map] = registerImage(textureFiles[set][map]);
 
     textures_param[0][0] = 0.04f;
     textures_param[0][1] = -0.02f;
@@ -93,7 +85,7 @@ void loadShaders() {
 void selectShader(int shader) {
     if (shader == 0)
         selectedTex = 1;
-    else if (shader >= 1 && shader <= 8)
+    else if (shader >= 1 && shader <= numberOfShaders)
         selectedShader = shader - 1;
     else if (shader == 9)
         selectedTex = 0;

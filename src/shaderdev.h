@@ -1,11 +1,35 @@
 // The shader workbench: eight programs, two texture sets and the test surface.
 #pragma once
 
+#include "png/PNGImage.h"
 #include "shader/Shader.h"
+
+#include <iterator>
+
+// The workbench's files, the one list of them: the source pair of shaders[k],
+// and the height and normal map of each texture set.
+inline constexpr const char* vertexFiles[] = {
+    "shaders/shader1.vert", "shaders/shader2.vert", "shaders/shader3.vert", "shaders/shader4.vert",
+    "shaders/shader5.vert", "shaders/shader6.vert", "shaders/shader7.vert", "shaders/shader8.vert",
+};
+inline constexpr const char* fragmentFiles[] = {
+    "shaders/shader1.frag", "shaders/shader2.frag", "shaders/shader3.frag", "shaders/shader4.frag",
+    "shaders/shader5.frag", "shaders/shader6.frag", "shaders/shader7.frag", "shaders/shader8.frag",
+};
+inline constexpr int numberOfShaders = (int)std::size(vertexFiles);
+inline constexpr const char* textureFiles[][2] = {
+    {"images/1-heightmap.png", "images/1-normalmap.png"},
+    {"images/2-heightmap.png", "images/2-normalmap.png"},
+};
+inline constexpr int numberOfSets = (int)std::size(textureFiles);
 
 // A 2D texture made from a PNG file: its name, 0 when the GL gave none,
 // -1 when the image is unusable.
 int registerImage(const char* filename);
+// Uploads a decoded 24- or 32-bit image into the texture bound to the active
+// unit, as level 0; returns the GL's error of the upload. The unpack
+// alignment is left as it was.
+GLenum uploadImage(const PNGImage& image);
 
 void loadResources();
 void loadShaders();
@@ -14,10 +38,8 @@ void updateSelectedShader();
 void drawShader();
 
 extern bool initialized;
-extern int textures[2][2];         // [set][0] height map, [set][1] normal map
-extern float textures_param[2][2]; // [set][0] heightScale, [set][1] perspectiveBias
-extern Shader shaders[8];
-extern const char* const vertexFiles[8]; // the source files of shaders[k]
-extern const char* const fragmentFiles[8];
+extern int textures[numberOfSets][2];         // [set][0] height map, [set][1] normal map
+extern float textures_param[numberOfSets][2]; // [set][0] heightScale, [set][1] perspectiveBias
+extern Shader shaders[numberOfShaders];
 extern int selectedTex;
 extern int selectedShader;

@@ -1,21 +1,18 @@
 #include "png/PNGWriter.h"
 
+#include "FileReplacement.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <png.h>
 
-bool writePNG(const std::string& fileName, int width, int height, int channels,
-              const unsigned char* rows) {
-    FILE* fp = std::fopen(fileName.c_str(), "wb");
-    if (!fp) {
-        std::fprintf(stderr, "cannot create %s\n", fileName.c_str());
-        return false;
-    }
+// Encodes the rows into the open file; false after a libpng error.
+static bool encode(FILE* fp, int width, int height, int channels, const unsigned char* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(fp);
-        std::fprintf(stderr, "cannot write %s\n", fileName.c_str());
         return false;
     }
     png_init_io(png, fp);
@@ -28,5 +25,20 @@ bool writePNG(const std::string& fileName, int width, int height, int channels,
         png_write_row(png, rows + (size_t)y * width * channels);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(fp) == 0;
+    return true;
+}
+
+bool writePNG(const std::string& fileName, int width, int height, int channels,
+              const unsigned char* rows) {
+    FileReplacement out(fileName);
+    if (!out.file())
+        return false;
+    if (!encode(out.file(), width, height, channels, rows)) {
+        // libpng stops at the first write that fails; errno says why.
+        int error = errno;
+        std::fprintf(stderr, "cannot write %s: %s\n", fileName.c_str(),
+                     std::ferror(out.file()) ? std::strerror(error) : "the PNG encoder failed");
+        return false;
+    }
+    return out.commit();
 }

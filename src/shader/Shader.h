@@ -7,6 +7,22 @@
 #include <GL/glew.h>
 #include <string>
 
+// What the last build of a Shader gave, for the tools that report on it: each
+// stage's outcome and the program's, with the GL's logs. A stage after one
+// that failed is not compiled. The logs of failures are the ones the build
+// prints; those of a stage that compiled and of a link that succeeded, which
+// hold only warnings, are read only while Shader::keepAllLogs is set.
+struct BuildRecord {
+    bool vertexUnreadable = false; // the last file load failed: the earlier source stays
+    bool fragmentUnreadable = false;
+    bool vertexCompiled = false;
+    bool fragmentCompiled = false;
+    bool linked = false;
+    std::string vertexLog;
+    std::string fragmentLog;
+    std::string linkLog;
+};
+
 class Shader {
   public:
     Shader();
@@ -29,6 +45,14 @@ class Shader {
 
     GLuint getHandle() const { return _handle; }
 
+    const BuildRecord& lastBuild() const { return _lastBuild; }
+    const std::string& vertexCode() const { return _vertexCode; }
+    const std::string& fragmentCode() const { return _fragmentCode; }
+
+    // Reading the logs of what built costs GL calls that a plain build does
+    // not make; off unless a tool reports warnings.
+    static bool keepAllLogs;
+
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
@@ -41,6 +65,7 @@ class Shader {
     GLuint _vertexHandle;
     GLuint _fragmentHandle;
     GLint _linked;
+    BuildRecord _lastBuild;
 
     static const char* vertexStraightThrough;
 

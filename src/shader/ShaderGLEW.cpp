@@ -14,6 +14,8 @@ const char* Shader::vertexStraightThrough =
     "void main(){gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;"
     "gl_Position = ftransform();}";
 
+bool Shader::keepAllLogs = false;
+
 Shader::Shader() : _handle(0), _vertexHandle(0), _fragmentHandle(0), _linked(0) {}
 
 Shader::~Shader() {
@@ -25,23 +27,30 @@ Shader::~Shader() {
 }
 
 int Shader::loadVertexShaderFromFile(std::string filename) {
-    return loadShaderFile(filename, _vertexCode);
+    int result = loadShaderFile(filename, _vertexCode);
+    _lastBuild.vertexUnreadable = result != 0;
+    return result;
 }
 
 int Shader::loadFragmentShaderFromFile(std::string filename) {
-    return loadShaderFile(filename, _fragmentCode);
+    int result = loadShaderFile(filename, _fragmentCode);
+    _lastBuild.fragmentUnreadable = result != 0;
+    return result;
 }
 
 void Shader::loadVertexShaderFromString(std::string code) {
     _vertexCode = code;
+    _lastBuild.vertexUnreadable = false;
 }
 
 void Shader::loadFragmentShaderFromString(std::string code) {
     _fragmentCode = code;
+    _lastBuild.fragmentUnreadable = false;
 }
 
 void Shader::setVertexStraightThrough() {
     _vertexCode = vertexStraightThrough;
+    _lastBuild.vertexUnreadable = false;
 }
 
 int Shader::loadShaderFile(const std::string& filename, std::string& dest) {
@@ -76,6 +85,66 @@ static void releaseEarlierShader(GLhandleARB handle) {
         glDeleteObjectARB(handle);
 }
 
+// The log buffer holds exactly the length the GL reports, terminating NUL
+// included. Only its allocation failing is reported, on the given stream.
+static bool allocateInfoLog(std::vector<char>& infoLog, GLint length, std::ostream& stream,
+                            const char* subject) {
+    try {
+        infoLog.resize(length);
+    } catch (const std::bad_alloc& failure) {
+        stream << "Error: memory allocation failed for " << subject << std::endl;
+        stream << " Reason: " << failure.what() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// A shader object's log; empty when it has none or its buffer could not be
+// allocated.
+static std::vector<char> shaderLog(GLhandleARB handle) {
+    GLint infologLength = 0;
+    std::vector<char> infoLog;
+    if (!hasShaderPrograms())
+        return infoLog;
+    glGetObjectParameterivARB(handle, GL_OBJECT_INFO_LOG_LENGTH_ARB, &infologLength);
+    if (infologLength > 1 && allocateInfoLog(infoLog, infologLength, std::cerr, "shader info log"))
+        glGetInfoLogARB(handle, infologLength, nullptr, infoLog.data());
+    return infoLog;
+}
+
+static std::vector<char> programLog(GLuint handle) {
+    GLint infologLength = 0;
+    std::vector<char> infoLog;
+    if (!hasShaderPrograms())
+        return infoLog;
+    glGetProgramiv(handle, GL_INFO_LOG_LENGTH, &infologLength);
+    if (infologLength > 1 &&
+        allocateInfoLog(infoLog, infologLength, std::cout, "shader program info log"))
+        glGetProgramInfoLog(handle, infologLength, nullptr, infoLog.data());
+    return infoLog;
+}
+
+static std::string text(const std::vector<char>& infoLog) {
+    return infoLog.empty() ? std::string() : std::string(infoLog.data());
+}
+
+// Prints a log under its header; returns its text for the build's record.
+static std::string printInfoLog(const char* header, const std::vector<char>& infoLog) {
+    if (infoLog.empty())
+        return std::string();
+    std::cout << header << infoLog.size() << "):" << std::endl;
+    std::cout << infoLog.data() << std::endl;
+    return text(infoLog);
+}
+
+static std::string printShaderLog(GLhandleARB handle) {
+    return printInfoLog("Shader InfoLog (", shaderLog(handle));
+}
+
+static std::string printProgramLog(GLuint handle) {
+    return printInfoLog("Program InfoLog (", programLog(handle));
+}
+
 // A new shader object of the given type, compiled from the source handed over
 // as one NUL-terminated string.
 static GLhandleARB compileObject(GLenum type, const std::string& source) {
@@ -88,6 +157,10 @@ static GLhandleARB compileObject(GLenum type, const std::string& source) {
 }
 
 void Shader::compileAndLink() {
+    _lastBuild.vertexCompiled = _lastBuild.fragmentCompiled = _lastBuild.linked = false;
+    _lastBuild.vertexLog.clear();
+    _lastBuild.fragmentLog.clear();
+    _lastBuild.linkLog.clear();
     if (!hasShaderPrograms())
         return;
 
@@ -96,24 +169,31 @@ void Shader::compileAndLink() {
     glGetObjectParameterivARB(_vertexHandle, GL_OBJECT_COMPILE_STATUS_ARB, &_linked);
     if (_linked == 0) {
         printAndFlush("Vertex Code Error:");
-        printShaderInfoLog(_vertexHandle);
+        _lastBuild.vertexLog = printShaderLog(_vertexHandle);
         glDeleteObjectARB(_vertexHandle);
         _vertexHandle = 0;
         return;
     }
+    _lastBuild.vertexCompiled = true;
+    if (keepAllLogs)
+        _lastBuild.vertexLog = text(shaderLog(_vertexHandle));
 
     releaseEarlierShader(_fragmentHandle);
     _fragmentHandle = compileObject(GL_FRAGMENT_SHADER_ARB, _fragmentCode);
     glGetObjectParameterivARB(_fragmentHandle, GL_OBJECT_COMPILE_STATUS_ARB, &_linked);
     if (_linked == 0) {
         printAndFlush("Fragment Code Error:");
-        printShaderInfoLog(_fragmentHandle);
+        _lastBuild.fragmentLog = printShaderLog(_fragmentHandle);
         glDeleteObjectARB(_fragmentHandle);
         glDeleteObjectARB(_vertexHandle);
         _fragmentHandle = 0;
         _vertexHandle = 0;
         return;
     }
+
+    _lastBuild.fragmentCompiled = true;
+    if (keepAllLogs)
+        _lastBuild.fragmentLog = text(shaderLog(_fragmentHandle));
 
     GLuint earlierProgram = _handle;
     _handle = glCreateProgramObjectARB();
@@ -124,8 +204,11 @@ void Shader::compileAndLink() {
     glGetObjectParameterivARB(_handle, GL_OBJECT_LINK_STATUS_ARB, &_linked);
     // Validating a program that failed to link empties its log, so it is
     // printed first.
+    _lastBuild.linked = _linked != 0;
     if (_linked == 0)
-        printProgramInfoLog(_handle);
+        _lastBuild.linkLog = printProgramLog(_handle);
+    else if (keepAllLogs)
+        _lastBuild.linkLog = text(programLog(_handle));
     glValidateProgramARB(_handle);
     // Both stages compiled, so the earlier program is out of use whatever the
     // link gave; deleting it also frees its flagged shader objects.
@@ -179,49 +262,10 @@ int Shader::getVariableLocation(const char* varName) {
     return result;
 }
 
-// The log buffer holds exactly the length the GL reports, terminating NUL
-// included. Only its allocation failing is reported, on the given stream.
-static bool allocateInfoLog(std::vector<char>& infoLog, GLint length, std::ostream& stream,
-                            const char* subject) {
-    try {
-        infoLog.resize(length);
-    } catch (const std::bad_alloc& failure) {
-        stream << "Error: memory allocation failed for " << subject << std::endl;
-        stream << " Reason: " << failure.what() << std::endl;
-        return false;
-    }
-    return true;
-}
-
-static void printInfoLog(const char* header, GLint length, const std::vector<char>& infoLog) {
-    std::cout << header << length << "):" << std::endl;
-    std::cout << infoLog.data() << std::endl;
-}
-
 void printShaderInfoLog(int _handle) {
-    GLint infologLength = 0;
-    if (!hasShaderPrograms())
-        return;
-    glGetObjectParameterivARB(_handle, GL_OBJECT_INFO_LOG_LENGTH_ARB, &infologLength);
-    if (infologLength <= 1)
-        return;
-    std::vector<char> infoLog;
-    if (!allocateInfoLog(infoLog, infologLength, std::cerr, "shader info log"))
-        return;
-    glGetInfoLogARB(_handle, infologLength, nullptr, infoLog.data());
-    printInfoLog("Shader InfoLog (", infologLength, infoLog);
+    printShaderLog(_handle);
 }
 
 void printProgramInfoLog(int _handle) {
-    GLint infologLength = 0;
-    if (!hasShaderPrograms())
-        return;
-    glGetProgramiv(_handle, GL_INFO_LOG_LENGTH, &infologLength);
-    if (infologLength <= 1)
-        return;
-    std::vector<char> infoLog;
-    if (!allocateInfoLog(infoLog, infologLength, std::cout, "shader program info log"))
-        return;
-    glGetProgramInfoLog(_handle, infologLength, nullptr, infoLog.data());
-    printInfoLog("Program InfoLog (", infologLength, infoLog);
+    printProgramLog(_handle);
 }

@@ -3,7 +3,6 @@
 // absence is shown by a later save of another file, whose mark cannot come
 // before an earlier file's.
 #include "Watch.h"
-#include "ParticleSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +18,6 @@
 
 namespace fs = std::filesystem;
 
-// The shell's rain, whose image a watch may reload; not started here.
-ParticleSystem pSystem;
-
 namespace {
 
 const char shaderFile[] = "shaders/shader3.frag";
@@ -29,7 +25,7 @@ const char imageFile[] = "images/1-heightmap.png";
 const char markerFile[] = "shaders/shader8.vert";
 
 int indexOf(const std::string& path) {
-    for (int i = 0; i < watchedFiles; i++)
+    for (int i = 0; i < watchedFileCount(); i++)
         if (path == watchedPath(i))
             return i;
     return -1;
@@ -45,10 +41,9 @@ std::vector<std::string> marksUntil(const std::string& until) {
     std::vector<std::string> marks;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-        bool saved[watchedFiles];
-        takeSavedFiles(saved);
+        std::vector<bool> saved = takeSavedFiles();
         bool done = false;
-        for (int i = 0; i < watchedFiles; i++)
+        for (int i = 0; i < watchedFileCount(); i++)
             if (saved[i]) {
                 marks.push_back(watchedPath(i));
                 done = done || marks.back() == until;

@@ -533,25 +533,42 @@ TEST_F(ShellTest, OrbitCirclesCounterClockwiseIn629Ticks) {
     lightRot = true;
     int circle = 0;
     for (int tick = 1; tick <= 700 && circle == 0; tick++) {
-        float x = ltPosition[0], y = ltPosition[1];
+        float x = ltPosition[0], y = ltPosition[1], before = lightRotPos;
         animate(tick);
         ASSERT_NEAR(std::hypot(ltPosition[0], ltPosition[1]), 4.0, 1e-5);
         ASSERT_EQ(ltPosition[2], 5.0f);
         ASSERT_GT(x * ltPosition[1] - y * ltPosition[0], 0.0f) << "tick " << tick;
-        if (lightRotPos >= 2.0 * M_PI)
+        if (lightRotPos < before)
             circle = tick;
     }
     EXPECT_EQ(circle, 629);
-    // Each sum is formed in double and rounded to float, never wrapped.
-    EXPECT_EQ(lightRotPos, 6.29004908f);
+    // Each sum is formed in double and rounded to float; the full turn that
+    // the 629th reaches is taken off, which leaves the position where it was.
+    EXPECT_EQ(lightRotPos, (float)(6.29004908f - 2.0 * M_PI));
+    EXPECT_NEAR(ltPosition[0], 4.0 * std::cos(6.29004908), 1e-6);
+    EXPECT_NEAR(ltPosition[1], 4.0 * std::sin(6.29004908), 1e-6);
 
     // Off again: the light stays; on again: it goes on from where it stood.
+    float stood = lightRotPos;
     lightRot = false;
     animate(0);
-    EXPECT_EQ(lightRotPos, 6.29004908f);
+    EXPECT_EQ(lightRotPos, stood);
     lightRot = true;
     animate(0);
-    EXPECT_EQ(lightRotPos, (float)(6.29004908f + 0.01));
+    EXPECT_EQ(lightRotPos, (float)(stood + 0.01));
+}
+
+TEST_F(ShellTest, OrbitAngleStaysWithinOneTurnOverManyTurns) {
+    // A float angle that grew for ever would stop taking the 0.01 step at
+    // 2^18, after about 64 hours of orbit.
+    lightRot = true;
+    for (int i = 0; i < 20000; i++) {
+        float before = lightRotPos;
+        tick();
+        ASSERT_GE(lightRotPos, 0.0f);
+        ASSERT_LT(lightRotPos, 2.0 * M_PI);
+        ASSERT_NE(lightRotPos, before) << "tick " << i;
+    }
 }
 
 // Every slot's state and size, to tell whether a tick touched the rain.

@@ -7,3 +7,6 @@
 
 // Size of the fixture window; small, since Mesa renders on the CPU.
 const int testWindowSize = 64;
+
+// Runs the tests of the binary inside the fixture window; its main calls it.
+int runGLTests(int argc, char** argv);

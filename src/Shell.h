@@ -1,0 +1,20 @@
+// What the shell hands the units that drive it (the start-up presets and the
+// scripted modes): its frame, its tick, its key handler and the state that
+// the presets set. The shell (main) fills it in; no other unit includes main.h.
+#pragma once
+
+class CTrackball;
+class ParticleSystem;
+
+struct Shell {
+    void (*init)(int width, int height);
+    void (*drawFrame)(); // one frame, without its flush and swap
+    void (*display)();   // one frame, flushed and swapped
+    void (*reshape)(int width, int height);
+    void (*tick)(); // one timer tick's work
+    void (*key)(unsigned char key, int x, int y);
+    float* lightPosition; // 4 floats, in eye space
+    CTrackball* trackball;
+    ParticleSystem* rain;
+    double tickLength; // milliseconds of rain per tick
+};

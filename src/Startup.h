@@ -1,0 +1,20 @@
+// Start-up as the command line asks: the watch, the wait for a scripted run's
+// window, the shell's own set-up, the presets, and the scripted modes that
+// replace the interactive run.
+#pragma once
+
+struct Options;
+struct Shell;
+
+// Everything between the open window and the first frame: starts the watch
+// (before any file is read), waits for the window of a scripted run, runs the
+// shell's init, reports what did not load under --watch, and applies the
+// presets through the shell.
+void startUp(const Options& options, const Shell& shell);
+
+// Whether the options ask for a scripted mode (--check, --screenshot,
+// --benchmark) instead of the interactive run.
+bool isScripted(const Options& options);
+
+// Runs the scripted mode after startUp and returns the exit status.
+int runScripted(const Options& options, const Shell& shell);
