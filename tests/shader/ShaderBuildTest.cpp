@@ -384,4 +384,72 @@ TEST_F(ShaderBuildTest, DestructionReleasesTheObjectsOfEveryOutcome) {
     { Shader neverBuilt; }
 }
 
+// The record of each outcome: which stages compiled, whether the program
+// linked, and the logs, which are the ones printed for a failure.
+struct RecordCase {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    bool vertexCompiled, fragmentCompiled, linked;
+};
+
+const RecordCase recordCases[] = {
+    {"built", goodVertex, redFragment, true, true, true},
+    {"broken_vertex", brokenVertex, redFragment, false, false, false},
+    {"broken_fragment", goodVertex, brokenFragment, true, false, false},
+    {"no_link", vertexWithoutMain, redFragment, true, true, false},
+};
+
+TEST_F(ShaderBuildTest, BuildRecordsEachStageAndTheLinkWithTheLogsPrinted) {
+    for (const RecordCase& c : recordCases) {
+        SCOPED_TRACE(c.name);
+        Shader s;
+        setSources(s, c.vertex, c.fragment);
+        std::string printed = build(s);
+        const BuildRecord& record = s.lastBuild();
+        EXPECT_EQ(record.vertexCompiled, c.vertexCompiled);
+        EXPECT_EQ(record.fragmentCompiled, c.fragmentCompiled);
+        EXPECT_EQ(record.linked, c.linked);
+        EXPECT_EQ(record.linked, s.getHandle() != 0);
+        // Each failure's log is the one printed, and only that one is kept.
+        std::string logs = record.vertexLog + record.fragmentLog + record.linkLog;
+        if (c.linked)
+            EXPECT_EQ(logs, "");
+        else
+            EXPECT_NE(printed.find(logs), std::string::npos) << printed;
+        EXPECT_NE(logs.empty(), !c.linked);
+    }
+}
+
+TEST_F(ShaderBuildTest, WarningsOfWhatBuiltAreKeptOnlyWhenAsked) {
+    // Mesa warns of a variable read before it is written.
+    const char warnedFragment[] = "void main() { vec4 v; gl_FragColor = v; }";
+    Shader s;
+    setSources(s, goodVertex, warnedFragment);
+    EXPECT_EQ(build(s), "");
+    EXPECT_TRUE(s.lastBuild().linked);
+    EXPECT_EQ(s.lastBuild().fragmentLog, "") << "read without being asked";
+
+    Shader::keepAllLogs = true;
+    EXPECT_EQ(build(s), "") << "warnings are kept, not printed";
+    Shader::keepAllLogs = false;
+    EXPECT_TRUE(s.lastBuild().linked);
+    EXPECT_NE(s.lastBuild().fragmentLog.find("warning"), std::string::npos)
+        << s.lastBuild().fragmentLog;
+}
+
+TEST_F(ShaderBuildTest, RecordSaysWhichFileCouldNotBeRead) {
+    Shader s;
+    EXPECT_EQ(s.loadVertexShaderFromFile("no/such/file.vert"), -1);
+    EXPECT_EQ(s.loadFragmentShaderFromFile("no/such/file.frag"), -1);
+    EXPECT_TRUE(s.lastBuild().vertexUnreadable);
+    EXPECT_TRUE(s.lastBuild().fragmentUnreadable);
+    s.loadVertexShaderFromString(goodVertex);
+    EXPECT_FALSE(s.lastBuild().vertexUnreadable);
+    EXPECT_TRUE(s.lastBuild().fragmentUnreadable);
+    s.setVertexStraightThrough();
+    s.loadFragmentShaderFromString(redFragment);
+    EXPECT_FALSE(s.lastBuild().fragmentUnreadable);
+}
+
 } // namespace
