@@ -1,5 +1,5 @@
 #!/bin/sh
-# The README's gallery: scripts/gallery renders it again with the real program,
+# docs/gallery: scripts/gallery renders it again with the real program,
 # each effect must add visibly to the one before it in every view and on both
 # texture sets (the mean absolute difference of their pictures, in levels of
 # 255, at least the minimum below), and the committed pictures must be what the
