@@ -65,5 +65,5 @@ status=0
     >"$RW_OUT/out" 2>"$RW_OUT/err" || status=$?
 [ $status = 1 ] || rw_fail "the benchmark's status was $status: $(cat "$RW_OUT/err")"
 grep -q '^| 3 point sprites |' "$RW_OUT/out" || rw_fail "no table: $(cat "$RW_OUT/out")"
-grep -q '"update_ms"' "$RW_OUT/b.json" || rw_fail "no JSON"
+jq -e 'has("update_ms")' "$RW_OUT/b.json" >/dev/null || rw_fail "no JSON"
 echo "status: passed"
