@@ -5,10 +5,8 @@
 # image of odd width shows as it does when loaded at start-up (its rows are
 # read as stored).
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
 . tests/cli/cli.sh
-trap rw_stop EXIT
 LIVE_WIDTH=200
 options="--size $size --method 3 --frozen"
 

@@ -4,9 +4,7 @@
 # empty file, a source cut short), links made in place are saved files, and
 # a folder replaced whole is followed by its path.
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
-trap rw_stop EXIT
 LIVE_WIDTH=200
 frag=$DATA/shaders/shader2.frag
 new=$RW_OUT/new
