@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -187,9 +189,22 @@ void reloadImage(int image) {
         fprintf(stderr, "%s: error: %s\n", path, (const char*)gluErrorString(err));
 }
 
-// Where the GL gave no log, the failure still has a line of its own.
-std::string locatedOrSaid(const std::string& located, const std::string& file, const char* what) {
-    return located.empty() ? file + ": error: " + what + "\n" : located;
+// Where the GL's log says no error, the failure still has a line of its own.
+Diagnostics locatedOrSaid(Diagnostics located, const std::string& file, const char* what) {
+    if (located.errors == 0) {
+        Diagnostics said;
+        said.lines = file + ": error: " + what + "\n";
+        said.errors = 1;
+        said.firstError = file + ": error: " + what;
+        located += said;
+    }
+    return located;
+}
+
+// The text the GL was given, read again from the file.
+std::string sourceOf(const std::string& file) {
+    std::ifstream in(file, std::ios::in | std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Set on the window only when it changes.
@@ -271,19 +286,21 @@ bool reportProgram(int k) {
     fflush(stdout);
     const std::string vertex = pathOf(2 * k), fragment = pathOf(2 * k + 1);
     ProgramStatus status = checkProgram(k);
-    std::string located;
+    const std::string vertexSource = sourceOf(vertex), fragmentSource = sourceOf(fragment);
+    Diagnostics located;
     if (!status.vertexCompiled)
-        located +=
-            locatedOrSaid(locateCompileLog(vertex, status.vertexLog), vertex, "does not compile");
-    if (!status.fragmentCompiled)
-        located += locatedOrSaid(locateCompileLog(fragment, status.fragmentLog), fragment,
+        located += locatedOrSaid(locateCompileLog(vertex, vertexSource, status.vertexLog), vertex,
                                  "does not compile");
+    if (!status.fragmentCompiled)
+        located += locatedOrSaid(locateCompileLog(fragment, fragmentSource, status.fragmentLog),
+                                 fragment, "does not compile");
     if (status.vertexCompiled && status.fragmentCompiled && !status.linked)
-        located += locatedOrSaid(locateLinkLog(vertex, fragment, status.linkLog),
-                                 vertex + ", " + fragment, "does not link");
-    fputs(located.c_str(), stderr);
-    programError[k] = firstError(located);
-    return located.empty();
+        located += locatedOrSaid(
+            locateLinkLog(vertex, vertexSource, fragment, fragmentSource, status.linkLog),
+            vertex + ", " + fragment, "does not link");
+    fputs(located.lines.c_str(), stderr);
+    programError[k] = located.firstError;
+    return located.lines.empty();
 }
 
 bool reportAllPrograms() {
