@@ -21,6 +21,9 @@ namespace {
 
 // A place in the file: 1-based line and column, counted in characters, a tab
 // one; column 0 when there is none.
+// Line and column numbers are taken up to this, far above any source's, so
+// that the sums made of them cannot overflow.
+const int largestNumber = 1 << 24;
 struct Place {
     int line, column;
 };
@@ -331,9 +334,11 @@ class MesaSource {
     }
 
   private:
-    // Output longer than this ends a line's expansion: macros that double at
-    // each step must not exhaust memory.
+    // Output longer than this ends a line's expansion, and arguments nested
+    // deeper are left unexpanded: macros that double at each step, or calls
+    // nested thousands deep, must not exhaust memory or the stack.
     static const size_t longestLine = 1 << 16;
+    static const int deepestArguments = 64;
 
     // A column past the end of the characters continues from the last one.
     static Place placeIn(const std::vector<Place>& at, int column, int home) {
@@ -390,15 +395,16 @@ class MesaSource {
         int home = lines_[i].startLine;
         int hidden = lines_[i].endLine - lines_[i].startLine;
         while (opensArguments(tokens) && i + 1 < lines_.size()) {
+            size_t lineBreak = lines_[i].end;
             const TokenLine& next = lines_[++i];
             // The line break reads as a space; runs of space stay one.
             if (tokens.back().kind != Space)
-                tokens.push_back({Space, " ", next.end, true, {}});
+                tokens.push_back({Space, " ", lineBreak, true, {}});
             size_t from = next.tokens.empty() || next.tokens[0].kind != Space ? 0 : 1;
             tokens.insert(tokens.end(), next.tokens.begin() + from, next.tokens.end());
             hidden += next.endLine - next.startLine;
         }
-        std::vector<Token> out = expand(tokens, preprocessorNumber(home));
+        std::vector<Token> out = expand(tokens, preprocessorNumber(home), 0);
         trimTrailingSpaces(out);
         emit(placesOf(out), home, hidden);
     }
@@ -520,7 +526,7 @@ class MesaSource {
             tokens.push_back(known);
             n = parenthesised ? skipSpaces(rest, m + 1) : m;
         }
-        return Condition(expand(tokens, line)).value() != 0;
+        return Condition(expand(tokens, line, 0)).value() != 0;
     }
 
     void define(const std::vector<Token>& rest) {
@@ -547,7 +553,7 @@ class MesaSource {
         size_t n = skipSpaces(rest, 0);
         if (n == rest.size() || rest[n].kind != Number)
             return;
-        version_ = (int)std::min(numberValue(rest[n].text), 100000LL);
+        version_ = (int)std::clamp(numberValue(rest[n].text), 0LL, 100000LL);
         n = skipSpaces(rest, n + 1);
         es_ = version_ == 100 || (n < rest.size() && rest[n].text == "es");
         defineNumber("__VERSION__", version_);
@@ -561,20 +567,20 @@ class MesaSource {
         size_t n = skipSpaces(rest, 0);
         if (n == rest.size() || rest[n].kind != Number)
             return;
-        int number = (int)std::min(numberValue(rest[n].text), (long long)INT_MAX / 2);
+        int number = (int)std::clamp(numberValue(rest[n].text), 0LL, (long long)largestNumber);
         renumbered_.push_back({endLine + 1, number - (endLine + 1)});
         nextNumber_ = (es_ ? version_ >= 300 : version_ >= 330) ? number : number + 1;
     }
 
     // The tokens with every macro expanded, as the preprocessor expands them;
     // what a macro gives stands at its name.
-    std::vector<Token> expand(std::vector<Token> list, int line) const {
+    std::vector<Token> expand(std::vector<Token> list, int line, int depth) const {
         std::vector<Token> out;
         size_t i = 0;
         while (i < list.size() && list.size() + out.size() < longestLine) {
             size_t end = i + 1;
             std::vector<Token> replacement;
-            if (!expansion(list, i, end, replacement, line)) {
+            if (depth > deepestArguments || !expansion(list, i, end, replacement, line, depth)) {
                 out.push_back(list[i++]);
                 continue;
             }
@@ -607,7 +613,7 @@ class MesaSource {
 
     // What the macro named at list[at] expands to; end is past its arguments.
     bool expansion(const std::vector<Token>& list, size_t at, size_t& end, std::vector<Token>& out,
-                   int line) const {
+                   int line, int depth) const {
         const Token& name = list[at];
         if (name.kind != Word ||
             std::find(name.hide.begin(), name.hide.end(), name.text) != name.hide.end())
@@ -638,7 +644,7 @@ class MesaSource {
             const std::vector<Token>& arg = args[param - macro->params.begin()];
             if (arg.empty())
                 out.push_back(made(Placeholder, "", name));
-            for (Token a : expand(arg, line)) {
+            for (Token a : expand(arg, line, depth + 1)) {
                 a.hide.push_back(name.text);
                 out.push_back(a);
             }
@@ -741,7 +747,7 @@ const std::regex underline(R"(^-+$)");
 const char closingMarks[] = ".,;:!?)]}";
 
 int number(const std::string& digits) {
-    return (int)std::min(std::strtol(digits.c_str(), nullptr, 10), (long)INT_MAX);
+    return (int)std::min(std::strtol(digits.c_str(), nullptr, 10), (long)largestNumber);
 }
 
 std::string lowered(std::string word) {

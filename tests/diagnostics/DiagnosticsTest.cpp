@@ -206,6 +206,21 @@ const Seeded seeded[] = {
      "    gl_FragColor = LIT(vec4(1.0));\n"
      "}\n",
      "shaders/shader3.frag:3:20: error: `brightness' undeclared"},
+    // A macro that names itself is not expanded again.
+    {"SelfReferentialMacro", GL_FRAGMENT_SHADER,
+     "#define x (x + 1.0)\n"
+     "void main() {\n"
+     "    float y = x;\n"
+     "}\n",
+     "shaders/shader3.frag:3:15: error: `x' undeclared"},
+    {"MacrosOfMacros", GL_FRAGMENT_SHADER,
+     "#define A B, B\n"
+     "#define B C, C\n"
+     "#define C 0.5\n"
+     "void main() {\n"
+     "    gl_FragColor = vec4(A) * brightness;\n"
+     "}\n",
+     "shaders/shader3.frag:5:30: error: `brightness' undeclared"},
     {"DefinitionChosenByIf", GL_FRAGMENT_SHADER,
      "#version 120\n"
      "#if __VERSION__ >= 130\n"
@@ -242,6 +257,12 @@ const Seeded seeded[] = {
      "    gl_FragColor = c * brightness;\n"
      "}\n",
      "shaders/shader3.frag:5:24: error: `brightness' undeclared"},
+    {"ArgumentsRunToTheEnd", GL_FRAGMENT_SHADER,
+     "#define F(a) a\n"
+     "void main() {\n"
+     "    gl_FragColor = F(\n"
+     "        1.0",
+     "shaders/shader3.frag:4:9: error: preprocessor error: syntax error, unexpected end of file"},
     {"LineDirective", GL_FRAGMENT_SHADER,
      "#line 100\n"
      "void main() {\n"
