@@ -1,7 +1,8 @@
 // Real info logs of the drivers, as public issue threads show them, and the
 // lines each must give. Only the log is taken: what the reporting program
 // printed around it (its own prefixes, logcat's columns) is left out, and
-// nothing else is changed; trailing blanks are the drivers'. The shaders
+// nothing else is changed; trailing blanks are the drivers'. Where a thread
+// shows more, a case is a run of its lines as they follow each other. The shaders
 // are not ours, so these logs are located without a source: lines stay as
 // the drivers give them. Compile logs are of shaders/shader3.vert or .frag,
 // link logs of the program of both.
@@ -34,10 +35,16 @@ const DriverLog driverLogs[] = {
      "0(4) : error C7548: 'layout(location)' requires \"#extension "
      "GL_ARB_separate_shader_objects : enable\" before use\n"
      "0(4) : error C0000: ... or #version 410\n"
+     "0(6) : error C7548: 'layout(location)' requires \"#extension "
+     "GL_ARB_separate_shader_objects : enable\" before use\n"
+     "0(6) : error C0000: ... or #version 410\n"
      "0(18) : error C5052: gl_Position is not accessible in this profile\n",
      "shaders/shader3.frag:4: error: C7548: 'layout(location)' requires \"#extension "
      "GL_ARB_separate_shader_objects : enable\" before use\n"
      "shaders/shader3.frag:4: error: C0000: ... or #version 410\n"
+     "shaders/shader3.frag:6: error: C7548: 'layout(location)' requires \"#extension "
+     "GL_ARB_separate_shader_objects : enable\" before use\n"
+     "shaders/shader3.frag:6: error: C0000: ... or #version 410\n"
      "shaders/shader3.frag:18: error: C5052: gl_Position is not accessible in this profile\n"},
     // https://github.com/VictorGordan/opengl-tutorials/issues/8 (the link)
     {"nvidia", DriverLog::Link,
@@ -144,11 +151,23 @@ const DriverLog driverLogs[] = {
     {"amd", DriverLog::FragmentCompile,
      "Fragment shader failed to compile with the following errors:\n"
      "ERROR: 0:74: error(#143) Undeclared identifier: diff_color1\n"
+     "ERROR: 0:74: error(#162) Wrong operand types: no operation \":\" exists that takes a "
+     "left-hand operand of type \"float\" and a right operand of type \"default in highp "
+     "4-component vector of vec4\" (or there is no acceptable conversion)\n"
      "ERROR: 0:75: error(#143) Undeclared identifier: spec_color1\n"
+     "ERROR: 0:75: error(#162) Wrong operand types: no operation \":\" exists that takes a "
+     "left-hand operand of type \"float\" and a right operand of type \"default in highp "
+     "4-component vector of vec4\" (or there is no acceptable conversion)\n"
      "ERROR: error(#273) 4 compilation errors.  No code generated\n",
      "shaders/shader3.frag: Fragment shader failed to compile with the following errors:\n"
      "shaders/shader3.frag:74: error: error(#143) Undeclared identifier: diff_color1\n"
+     "shaders/shader3.frag:74: error: error(#162) Wrong operand types: no operation \":\" exists "
+     "that takes a left-hand operand of type \"float\" and a right operand of type \"default in "
+     "highp 4-component vector of vec4\" (or there is no acceptable conversion)\n"
      "shaders/shader3.frag:75: error: error(#143) Undeclared identifier: spec_color1\n"
+     "shaders/shader3.frag:75: error: error(#162) Wrong operand types: no operation \":\" exists "
+     "that takes a left-hand operand of type \"float\" and a right operand of type \"default in "
+     "highp 4-component vector of vec4\" (or there is no acceptable conversion)\n"
      "shaders/shader3.frag: error: error(#273) 4 compilation errors.  No code generated\n"},
     // https://github.com/Antikythera-Studios/epicfight/issues/2099
     {"amd", DriverLog::VertexCompile,
@@ -176,12 +195,15 @@ const DriverLog driverLogs[] = {
     // https://github.com/beyond-all-reason/RecoilEngine/issues/410 (a 2022 driver)
     {"amd", DriverLog::FragmentCompile,
      "WARNING: 0:119: '#extension' : extension not supported: GL_ARB_texture_query_levels\n"
+     "WARNING: 0:120: '#extension' : extension not supported: GL_ARB_fragment_layer_viewport\n"
      "ERROR: 0:41: 'scalar swizzle' : not supported for this version or the enabled extensions \n"
      "ERROR: 0:41: '' : missing #endif \n"
      "ERROR: 0:41: '' : compilation terminated \n"
      "ERROR: 3 compilation errors.  No code generated.\n",
      "shaders/shader3.frag:119: warning: '#extension' : extension not supported: "
      "GL_ARB_texture_query_levels\n"
+     "shaders/shader3.frag:120: warning: '#extension' : extension not supported: "
+     "GL_ARB_fragment_layer_viewport\n"
      "shaders/shader3.frag:41: error: 'scalar swizzle' : not supported for this version or the "
      "enabled extensions\n"
      "shaders/shader3.frag:41: error: '' : missing #endif\n"
@@ -273,16 +295,18 @@ const DriverLog driverLogs[] = {
      "are forbidden in GLSL 1.30 and later\n"
      "shaders/shader3.frag:96:58: error: sampler arrays indexed with non-constant expressions "
      "are forbidden in GLSL 1.30 and later\n"},
-    // https://github.com/purplemarshmallow/z64/pull/60 (the candidates keep
-    // their indentation)
+    // https://github.com/purplemarshmallow/z64/pull/60, less the line "..."
+    // by which the reporter left out candidates; they keep their indentation.
     {"mesa", DriverLog::FragmentCompile,
      "0:17(2): error: could not implicitly convert operands to arithmetic operator\n"
+     "0:17(2): error: operands to arithmetic operators must be numeric\n"
      "0:15(2): error: cannot construct `vec4' from a non-numeric data type\n"
      "0:14(5): error: no matching function for call to `clamp(error, float, float)'; "
      "candidates are:\n"
      "0:14(5): error:    vec4 clamp(vec4, float, float)\n",
      "shaders/shader3.frag:17:2: error: could not implicitly convert operands to arithmetic "
      "operator\n"
+     "shaders/shader3.frag:17:2: error: operands to arithmetic operators must be numeric\n"
      "shaders/shader3.frag:15:2: error: cannot construct `vec4' from a non-numeric data type\n"
      "shaders/shader3.frag:14:5: error: no matching function for call to `clamp(error, float, "
      "float)'; candidates are:\n"
@@ -312,22 +336,28 @@ const DriverLog driverLogs[] = {
     {"angle", DriverLog::FragmentCompile,
      "ERROR: 0:18: 'webgl_286cc28ba4512e72' : undeclared identifier\n"
      "ERROR: 0:18: 'assign' : l-value required (can't modify a const)\n"
-     "ERROR: 0:19: 'webgl_d95d8e9804629e71' : undeclared identifier\n",
+     "ERROR: 0:19: 'webgl_d95d8e9804629e71' : undeclared identifier\n"
+     "ERROR: 0:19: 'assign' : l-value required (can't modify a const)\n",
      "shaders/shader3.frag:18: error: 'webgl_286cc28ba4512e72' : undeclared identifier\n"
      "shaders/shader3.frag:18: error: 'assign' : l-value required (can't modify a const)\n"
-     "shaders/shader3.frag:19: error: 'webgl_d95d8e9804629e71' : undeclared identifier\n"},
+     "shaders/shader3.frag:19: error: 'webgl_d95d8e9804629e71' : undeclared identifier\n"
+     "shaders/shader3.frag:19: error: 'assign' : l-value required (can't modify a const)\n"},
     // https://github.com/mc-imperial/shader-compiler-bugs (angle/front-end/
     // vector-issue/notes.txt): Direct3D's places are in ANGLE's HLSL, not in
     // the file.
     {"angle", DriverLog::Link,
      "Failed to link shader program.\n"
      "C:\\fakepath(94,45): error X3000: syntax error: unexpected token ','\n"
+     "C:\\fakepath(94,1-53): error X3013: 'dyn_index_write_vec3': no matching 0 parameter "
+     "function\n"
      "\n"
      "Warning: D3D shader compilation failed with default flags. (ps_5_0)\n"
      " Retrying with skip validation\n",
      "shaders/shader3.vert, shaders/shader3.frag: Failed to link shader program.\n"
      "shaders/shader3.vert, shaders/shader3.frag: C:\\fakepath(94,45): error X3000: syntax "
      "error: unexpected token ','\n"
+     "shaders/shader3.vert, shaders/shader3.frag: C:\\fakepath(94,1-53): error X3013: "
+     "'dyn_index_write_vec3': no matching 0 parameter function\n"
      "shaders/shader3.vert, shaders/shader3.frag: Warning: D3D shader compilation failed with "
      "default flags. (ps_5_0)\n"
      "shaders/shader3.vert, shaders/shader3.frag: Retrying with skip validation\n"},
