@@ -22,8 +22,10 @@ void PrintTo(const DriverLog& c, std::ostream* os) {
 namespace {
 
 // Mesa skips compiling a source it has cached, and the warnings of its log
-// with it. Set before the fixture opens the GL.
-const bool shaderCacheOff = setenv("MESA_SHADER_CACHE_DISABLE", "true", 1) == 0;
+// with it; CTest runs every test with the cache off (tests/hermetic.cmake).
+bool shaderCacheOff() {
+    return getenv("MESA_SHADER_CACHE_DISABLE") != nullptr;
+}
 
 const char vertFile[] = "shaders/shader3.vert";
 const char fragFile[] = "shaders/shader3.frag";
@@ -359,7 +361,7 @@ void PrintTo(const Seeded& s, std::ostream* os) {
 class SeededFault : public ::testing::TestWithParam<Seeded> {};
 
 TEST_P(SeededFault, IsLocatedAtItsPlaceInTheFile) {
-    ASSERT_TRUE(shaderCacheOff);
+    ASSERT_TRUE(shaderCacheOff()) << "run through ctest, with Mesa's shader cache off";
     const Seeded& s = GetParam();
     std::string log = compileLog(s.stage, s.source);
     Diagnostics located =
@@ -424,7 +426,7 @@ void PrintTo(const SeededLink& s, std::ostream* os) {
 class SeededLinkFault : public ::testing::TestWithParam<SeededLink> {};
 
 TEST_P(SeededLinkFault, KeepsItsSeverityAndJoinsItsLines) {
-    ASSERT_TRUE(shaderCacheOff);
+    ASSERT_TRUE(shaderCacheOff()) << "run through ctest, with Mesa's shader cache off";
     const SeededLink& s = GetParam();
     std::string log = linkLog(s.vertex, s.fragment);
     Diagnostics located =

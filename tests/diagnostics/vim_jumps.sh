@@ -6,9 +6,7 @@
 # files are read as the page says; the driver's own lines on standard output
 # are passed over.
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
-trap rw_stop EXIT
 
 errorformat=$(sed -n 's/^let &errorformat = //p' docs/diagnostics.md)
 [ -n "$errorformat" ] || rw_fail "docs/diagnostics.md gives no errorformat"
