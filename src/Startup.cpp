@@ -3,6 +3,7 @@
 #include "Benchmark.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "Material.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
 #include "Shell.h"
@@ -76,8 +77,10 @@ static void applyPresets(const Options& options, const Shell& shell) {
     }
     if (options.shader != 0)
         shell.key((unsigned char)('0' + options.shader), 0, 0);
-    if (options.set != 0)
+    if (options.set == 1 || options.set == 2)
         shell.key(options.set == 1 ? '9' : '0', 0, 0);
+    else if (options.set != 0)
+        showSet(options.set - 1);
     if (options.method != 0)
         shell.key("qwe"[options.method - 1], 0, 0);
     if (options.orbit)
@@ -104,6 +107,7 @@ void startUp(const Options& options, const Shell& shell) {
     if (!options.screenshot.empty() || options.benchmark > 0.0)
         awaitWindow(options);
     shell.init(options.width, options.height);
+    loadMaterials(options.materials);
     if (options.check)
         return;
     if (options.watch)
