@@ -238,18 +238,25 @@ bool decodeInto(Prepared& p, int role, MapRole as, std::string& error) {
     return decodeMap(p.files[role].path, as, p.maps[role], error);
 }
 
-// The three files at once, each on a thread of its own.
-bool decodeFiles(Prepared& p) {
+// The three files at once, each on a thread of its own; a normal map to be
+// derived is derived beside the colour map's decoding, at the height map's size.
+bool decodeFiles(const MaterialSpec& spec, Prepared& p) {
     const MapRole as[roles] = {MapRole::colour, MapRole::height, MapRole::normal};
     std::string errors[roles];
     bool decoded[roles] = {true, true, true};
+    bool derive = p.files[normalRole].path.empty();
     std::vector<std::thread> threads;
     for (int r = 1; r < roles; r++)
         if (!p.files[r].path.empty())
-            threads.emplace_back([&, r] { decoded[r] = decodeInto(p, r, as[r], errors[r]); });
+            threads.emplace_back([&, r] {
+                decoded[r] = decodeInto(p, r, as[r], errors[r]);
+                if (r == heightRole && decoded[r] && derive)
+                    p.maps[normalRole] = derivedNormals(p.maps[heightRole], spec.depth);
+            });
     decoded[colourRole] = decodeInto(p, colourRole, as[colourRole], errors[colourRole]);
     for (std::thread& thread : threads)
         thread.join();
+    p.normalDerived = derive;
     for (int r = 0; r < roles; r++)
         if (!decoded[r])
             return fail(p, p.files[r].shown, errors[r]);
@@ -272,8 +279,10 @@ bool heightFromAlpha(const MaterialSpec& spec, Prepared& p) {
         return true;
     }
     MapImage& height = p.maps[heightRole];
-    height = colour;
+    height.width = colour.width;
+    height.height = colour.height;
     height.channels = 1;
+    height.fileBits = colour.fileBits;
     height.data.resize((size_t)colour.width * colour.height);
     for (size_t i = 0; i < height.data.size(); i++)
         height.data[i] = colour.data[i * 4 + 3];
@@ -284,13 +293,18 @@ std::string sizeText(const MapImage& map) {
     return std::to_string(map.width) + "x" + std::to_string(map.height);
 }
 
-// Maps of other sizes than the colour map's are resampled to it, with a line.
+// Maps of other sizes than the colour map's are resampled to it, with a line;
+// normals derived at another size are derived again from the resampled heights.
 void matchSizes(const std::string& set, Prepared& p) {
     const MapImage& colour = p.maps[colourRole];
     for (int r = heightRole; r < roles; r++) {
         MapImage& map = p.maps[r];
         if (map.data.empty() || (map.width == colour.width && map.height == colour.height))
             continue;
+        if (r == normalRole && p.normalDerived) {
+            map = MapImage();
+            continue;
+        }
         printf("%s: %s map %s resampled to the colour map's %s\n", set.c_str(), roleNames[r],
                sizeText(map).c_str(), sizeText(colour).c_str());
         map = resampled(map, colour.width, colour.height);
@@ -301,12 +315,10 @@ void matchSizes(const std::string& set, Prepared& p) {
 
 void completeNormals(const MaterialSpec& spec, Prepared& p) {
     MapImage& normals = p.maps[normalRole];
-    if (normals.data.empty()) {
+    if (normals.data.empty())
         normals = derivedNormals(p.maps[heightRole], spec.depth);
-        p.normalDerived = true;
-    } else if (p.normalDirectX) {
+    else if (p.normalDirectX)
         flipGreen(normals);
-    }
 }
 
 // Unit 0: the colour in RGB, the height in alpha; 16 bits a sample where the
@@ -336,7 +348,7 @@ void composeColourAndHeight(Prepared& p) {
 }
 
 bool prepare(const MaterialSpec& spec, const std::string& set, Prepared& p) {
-    if (!findFiles(spec, p) || !decodeFiles(p))
+    if (!findFiles(spec, p) || !decodeFiles(spec, p))
         return false;
     if (p.files[heightRole].path.empty() && !heightFromAlpha(spec, p))
         return false;

@@ -114,7 +114,7 @@ bool collapseToGrey(MapImage& image, std::string& error) {
             return false;
         }
     }
-    std::vector<unsigned char> grey(pixels * bytes);
+    Pixels grey(pixels * bytes);
     for (size_t p = 0; p < pixels; p++)
         std::memcpy(&grey[p * bytes], in + p * c * bytes, bytes);
     image.data.swap(grey);
@@ -319,10 +319,14 @@ MapImage resampled(const MapImage& image, int width, int height) {
                     rows[((size_t)y * width + x) * c + ch] = sum;
                 }
     });
-    MapImage out = image;
+    MapImage out;
     out.width = width;
     out.height = height;
-    out.data.assign((size_t)width * height * c * (image.wide ? 2 : 1), 0);
+    out.channels = c;
+    out.wide = image.wide;
+    out.fileBits = image.fileBits;
+    out.fileAlpha = image.fileAlpha;
+    out.data.resize((size_t)width * height * c * (image.wide ? 2 : 1));
     const float top = image.wide ? 65535.0f : 255.0f;
     forEachRowBand(height, width * c, [&](int begin, int end) {
         for (int y = begin; y < end; y++)

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a map serves as, which decides how its file is decoded.
@@ -20,6 +22,19 @@ enum class MapRole {
 // of a million by a million pixels must not be believed.
 inline constexpr size_t mapMemoryBudget = size_t(256) << 20;
 
+// Leaves what resize adds uninitialised: the decoders and the threads that
+// fill a map touch its pages first, in parallel, instead of one zeroing first.
+template <typename T> struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <typename U> void construct(U*) noexcept {}
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new ((void*)p) U(std::forward<Args>(args)...);
+    }
+};
+using Pixels = std::vector<unsigned char, UninitialisedAllocator<unsigned char>>;
+
 // A decoded map: rows tightly packed, row 0 the bottom of the picture, one or
 // two bytes a sample (two: the machine's own order).
 struct MapImage {
@@ -29,7 +44,7 @@ struct MapImage {
     bool wide = false;      // 16-bit samples
     int fileBits = 0;       // bits per sample in the file, 1 to 16
     bool fileAlpha = false; // the file has an alpha channel or a transparent colour
-    std::vector<unsigned char> data;
+    Pixels data;
 
     size_t samples() const { return (size_t)width * height * channels; }
     const uint16_t* wideSamples() const { return reinterpret_cast<const uint16_t*>(data.data()); }

@@ -7,15 +7,36 @@
 
 namespace {
 
+// x from -1 to 1 as a byte, rounded to the nearest as tools/makeimages.cpp does.
 unsigned char toByte(double x) {
-    return (unsigned char)std::lround(std::min(1.0, std::max(0.0, x)) * 255.0);
+    return (unsigned char)(std::min(1.0, std::max(0.0, x * 0.5 + 0.5)) * 255.0 + 0.5);
 }
 
 void storeNormal(unsigned char* p, double ns, double nt, double up) {
-    double length = std::sqrt(ns * ns + nt * nt + up * up);
-    p[0] = toByte(ns / length * 0.5 + 0.5);
-    p[1] = toByte(nt / length * 0.5 + 0.5);
-    p[2] = toByte(up / length * 0.5 + 0.5);
+    double scale = 1.0 / std::sqrt(ns * ns + nt * nt + up * up);
+    p[0] = toByte(ns * scale);
+    p[1] = toByte(nt * scale);
+    p[2] = toByte(up * scale);
+}
+
+// Rows begin to end of the normals of heights whose samples are Sample, with
+// full the sample of height 1.
+template <typename Sample>
+void deriveRows(const Sample* heights, int w, int h, double full, double depth, int begin, int end,
+                unsigned char* normals) {
+    // Per sample step across two texels, in each direction.
+    const double slopeS = depth * w / 2.0 / full, slopeT = depth * h / 2.0 / full;
+    for (int j = begin; j < end; j++) {
+        const Sample* row = heights + (size_t)j * w;
+        const Sample* below = heights + (size_t)((j + h - 1) % h) * w;
+        const Sample* above = heights + (size_t)((j + 1) % h) * w;
+        unsigned char* out = normals + (size_t)j * w * 3;
+        for (int i = 0; i < w; i++) {
+            int left = i == 0 ? w - 1 : i - 1, right = i + 1 == w ? 0 : i + 1;
+            storeNormal(out + i * 3, -slopeS * ((double)row[right] - row[left]),
+                        -slopeT * ((double)above[i] - below[i]), 1.0);
+        }
+    }
 }
 
 } // namespace
@@ -28,17 +49,12 @@ MapImage derivedNormals(const MapImage& heights, double depth) {
     normals.channels = 3;
     normals.fileBits = 8;
     normals.data.resize((size_t)w * h * 3);
-    // Per height step across two texels, in each direction.
-    const double slopeS = depth * w / 2.0, slopeT = depth * h / 2.0;
-    auto at = [&](int i, int j) {
-        return (double)heights.sample((size_t)((j + h) % h) * w + (i + w) % w);
-    };
     forEachRowBand(h, w, [&](int begin, int end) {
-        for (int j = begin; j < end; j++)
-            for (int i = 0; i < w; i++)
-                storeNormal(&normals.data[((size_t)j * w + i) * 3],
-                            -slopeS * (at(i + 1, j) - at(i - 1, j)),
-                            -slopeT * (at(i, j + 1) - at(i, j - 1)), 1.0);
+        if (heights.wide)
+            deriveRows(heights.wideSamples(), w, h, 65535.0, depth, begin, end,
+                       normals.data.data());
+        else
+            deriveRows(heights.data.data(), w, h, 255.0, depth, begin, end, normals.data.data());
     });
     return normals;
 }
