@@ -222,7 +222,7 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
                        std::to_string(numberOfSets + maxMaterials) +
                        ": DIR[,KEY=VALUE...] or KEY=FILE,... (see below)")
         ->type_name("SPEC")
-        ->expected(1)
+        ->allow_extra_args(false)
         ->check(materialValidator());
     app.add_option("--method", o.method,
                    "start with drawing method N: 1 spheres, 2 quads, 3 sprites (keys q, w, e)")

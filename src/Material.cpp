@@ -179,8 +179,9 @@ struct Prepared {
     bool heightFromAlpha = false;
     bool normalDirectX = false;
     bool normalDerived = false;
-    MapImage colourAndHeight; // unit 0
-    std::string errorFile;    // what the error is about
+    std::string fileSizes[roles]; // WxH as the files hold them
+    MapImage colourAndHeight;     // unit 0
+    std::string errorFile;        // what the error is about
     std::string error;
 };
 
@@ -238,6 +239,10 @@ bool decodeInto(Prepared& p, int role, MapRole as, std::string& error) {
     return decodeMap(p.files[role].path, as, p.maps[role], error);
 }
 
+std::string sizeText(const MapImage& map) {
+    return std::to_string(map.width) + "x" + std::to_string(map.height);
+}
+
 // The three files at once, each on a thread of its own; a normal map to be
 // derived is derived beside the colour map's decoding, at the height map's size.
 bool decodeFiles(const MaterialSpec& spec, Prepared& p) {
@@ -257,9 +262,11 @@ bool decodeFiles(const MaterialSpec& spec, Prepared& p) {
     for (std::thread& thread : threads)
         thread.join();
     p.normalDerived = derive;
-    for (int r = 0; r < roles; r++)
+    for (int r = 0; r < roles; r++) {
         if (!decoded[r])
             return fail(p, p.files[r].shown, errors[r]);
+        p.fileSizes[r] = sizeText(p.maps[r]);
+    }
     return true;
 }
 
@@ -287,10 +294,6 @@ bool heightFromAlpha(const MaterialSpec& spec, Prepared& p) {
     for (size_t i = 0; i < height.data.size(); i++)
         height.data[i] = colour.data[i * 4 + 3];
     return true;
-}
-
-std::string sizeText(const MapImage& map) {
-    return std::to_string(map.width) + "x" + std::to_string(map.height);
 }
 
 // Maps of other sizes than the colour map's are resampled to it, with a line;
@@ -381,19 +384,16 @@ std::string glRefusal(const MapImage& map, GLint internalFormat, GLenum format, 
     return "";
 }
 
-// Level 0 from the map and the levels below it, filtered between levels:
-// seen from afar or at a slant, a material's texels are many a pixel.
+// Level 0 from the map and every level below it, made here (the GL's own
+// generation costs a software renderer a tenth of a second a texture),
+// filtered between levels: seen from afar or at a slant, a material's texels
+// are many a pixel.
 GLenum upload(GLuint name, GLint internalFormat, GLenum format, GLenum type, const MapImage& map) {
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    bool generate = glGenerateMipmap != nullptr;
-    bool automatic = !generate && GLEW_VERSION_1_4;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    generate || automatic ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (automatic)
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     if (GLEW_EXT_texture_filter_anisotropic) {
         const GLfloat wanted = 8.0f;
         GLfloat largest = 1.0f;
@@ -402,8 +402,12 @@ GLenum upload(GLuint name, GLint internalFormat, GLenum format, GLenum type, con
     }
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, map.width, map.height, 0, format, type,
                  map.data.data());
-    if (generate)
-        glGenerateMipmap(GL_TEXTURE_2D);
+    MapImage level;
+    for (int n = 1; map.width >> (n - 1) > 1 || map.height >> (n - 1) > 1; n++) {
+        level = halved(n == 1 ? map : level);
+        glTexImage2D(GL_TEXTURE_2D, n, internalFormat, level.width, level.height, 0, format, type,
+                     level.data.data());
+    }
     return glGetError();
 }
 
@@ -456,8 +460,7 @@ std::string mapText(const Prepared& p, int role) {
     if (role == normalRole && p.normalDerived)
         return "normal derived";
     std::string text = std::string(roleNames[role]) + " " + p.files[role].shown + " " +
-                       std::to_string(map.width) + "x" + std::to_string(map.height) + " " + bits;
-    // The original sizes are in the resampling line; these are the file's depth and its use.
+                       p.fileSizes[role] + " " + bits;
     if (role == normalRole && p.normalDirectX)
         text += " DirectX, converted";
     return text;

@@ -344,3 +344,45 @@ MapImage resampled(const MapImage& image, int width, int height) {
     });
     return out;
 }
+
+namespace {
+
+template <typename Sample>
+void halveRows(const Sample* in, int width, int height, int channels, Sample* out, int outWidth,
+               int begin, int end) {
+    for (int y = begin; y < end; y++) {
+        const Sample* row0 = in + (size_t)std::min(2 * y, height - 1) * width * channels;
+        const Sample* row1 = in + (size_t)std::min(2 * y + 1, height - 1) * width * channels;
+        Sample* o = out + (size_t)y * outWidth * channels;
+        for (int x = 0; x < outWidth; x++) {
+            int x0 = std::min(2 * x, width - 1) * channels,
+                x1 = std::min(2 * x + 1, width - 1) * channels;
+            for (int c = 0; c < channels; c++)
+                o[x * channels + c] = (Sample)(((unsigned)row0[x0 + c] + row0[x1 + c] +
+                                                row1[x0 + c] + row1[x1 + c] + 2) /
+                                               4);
+        }
+    }
+}
+
+} // namespace
+
+MapImage halved(const MapImage& image) {
+    MapImage out;
+    out.width = std::max(1, image.width / 2);
+    out.height = std::max(1, image.height / 2);
+    out.channels = image.channels;
+    out.wide = image.wide;
+    out.fileBits = image.fileBits;
+    out.fileAlpha = image.fileAlpha;
+    out.data.resize(out.samples() * (image.wide ? 2 : 1));
+    forEachRowBand(out.height, out.width * out.channels, [&](int begin, int end) {
+        if (image.wide)
+            halveRows(image.wideSamples(), image.width, image.height, image.channels,
+                      out.wideSamples(), out.width, begin, end);
+        else
+            halveRows(image.data.data(), image.width, image.height, image.channels, out.data.data(),
+                      out.width, begin, end);
+    });
+    return out;
+}

@@ -64,3 +64,7 @@ bool decodeMap(const std::string& path, MapRole role, MapImage& image, std::stri
 // source texel or a target texel, whichever is larger, wrapping at the edges
 // as a tiling material does.
 MapImage resampled(const MapImage& image, int width, int height);
+
+// The next mipmap level: half the size each way (at least 1), each texel the
+// mean of the 2 by 2 texels it covers (an odd last row or column is left out).
+MapImage halved(const MapImage& image);
