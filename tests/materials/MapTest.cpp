@@ -32,9 +32,11 @@ class MapFiles : public ::testing::Test {
 
     static std::string path(const std::string& name) { return folder + "/" + name; }
 
-    // Runs ImageMagick's convert with args, in which @ stands for the folder.
-    static std::string make(const std::string& name, const std::string& args) {
-        std::string command = "convert " + args + " '" + path(name) + "'";
+    // Makes the file name in the folder with ImageMagick's convert and args,
+    // written in the format given (PNG8:, PNG32:, ...) or the one it picks.
+    static std::string make(const std::string& name, const std::string& args,
+                            const std::string& format = "") {
+        std::string command = "convert " + args + " " + format + "'" + path(name) + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return path(name);
     }
@@ -241,6 +243,7 @@ TEST_F(MapFiles, EveryKindOfPNGAsImageMagickReadsIt) {
         const char* args;
         int fileBits;
         bool grey;
+        const char* format;
     } kinds[] = {
         {"grey1.png", "-size 13x7 pattern:checkerboard -type bilevel -depth 1", 1, true},
         {"grey2.png", "-size 13x7 gradient: -depth 2 -type grayscale", 2, true},
@@ -251,20 +254,19 @@ TEST_F(MapFiles, EveryKindOfPNGAsImageMagickReadsIt) {
         {"greyalpha8.png",
          "-size 13x7 gradient: -depth 8 -alpha opaque PNG48:- | convert - -type grayscalealpha", 8,
          true},
-        {"rgb8.png", "-size 13x7 plasma: -seed 5 -depth 8 -type truecolor", 8, false},
-        {"rgb16.png", "-size 13x7 plasma: -seed 5 -depth 16 -type truecolor", 16, false},
+        {"rgb8.png", "-seed 5 -size 13x7 plasma: -depth 8 -type truecolor", 8, false},
+        {"rgb16.png", "-seed 5 -size 13x7 plasma: -depth 16 -type truecolor", 16, false},
         {"rgba8.png",
-         "-size 13x7 plasma: -seed 6 -depth 8 -alpha set -channel A -fx 'i/w' +channel PNG32:-| "
+         "-seed 6 -size 13x7 plasma: -depth 8 -alpha set -channel A -fx 'i/w' +channel PNG32:-| "
          "convert -",
          8, false},
-        {"palette.png",
-         "-size 13x7 plasma: -seed 7 -colors 16 -define png:bit-depth=4 PNG8:- | convert -", 4,
-         false},
-        {"rgb8-interlaced.png", "-size 13x7 plasma: -seed 8 -depth 8 -interlace PNG", 8, false},
+        {"palette.png", "-seed 7 -size 13x7 plasma: -colors 16 -define png:bit-depth=4", 4, false,
+         "PNG8:"},
+        {"rgb8-interlaced.png", "-seed 8 -size 13x7 plasma: -depth 8 -interlace PNG", 8, false},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        std::string file = make(kind.name, kind.args);
+        std::string file = make(kind.name, kind.args, kind.format ? kind.format : "");
         std::string error;
         MapImage map;
         if (kind.grey) {
@@ -332,7 +334,7 @@ TEST_F(MapFiles, HeightsAndNormalsAreTakenAsStored) {
 }
 
 TEST_F(MapFiles, JPEGColourHeightAndNormal) {
-    std::string colour = make("c.jpg", "-size 24x16 plasma: -seed 9 -quality 95");
+    std::string colour = make("c.jpg", "-seed 9 -size 24x16 plasma: -quality 95");
     std::string grey = make("h.jpg", "-size 24x16 gradient: -type grayscale -quality 95");
     std::string greyInColour = make("hc.jpg", "-size 24x16 gradient: -type truecolor -quality 95");
     MapImage map;
@@ -354,8 +356,8 @@ TEST_F(MapFiles, JPEGColourHeightAndNormal) {
 }
 
 TEST_F(MapFiles, EveryBadFileSaysWhatIsWrong) {
-    make("good.png", "-size 8x8 plasma: -seed 1");
-    make("good.jpg", "-size 64x64 plasma: -seed 1");
+    make("good.png", "-seed 1 -size 8x8 plasma:");
+    make("good.jpg", "-seed 1 -size 64x64 plasma:");
     {
         std::ofstream(path("text.png")) << "not a picture\n";
         std::ofstream(path("empty.png"));
@@ -372,10 +374,10 @@ TEST_F(MapFiles, EveryBadFileSaysWhatIsWrong) {
     }
     make("grey.png", "-size 8x8 gradient: -type grayscale");
     make("grey.jpg", "-size 8x8 gradient: -type grayscale");
-    make("colourful.png", "-size 8x8 plasma: -seed 2 -type truecolor");
+    make("colourful.png", "-seed 2 -size 8x8 plasma: -type truecolor");
     make("seethrough.png", "-size 8x8 gradient: -alpha set -channel A -evaluate set 50% +channel "
                            "-type grayscalealpha");
-    make("cmyk.jpg", "-size 8x8 plasma: -seed 3 -colorspace CMYK");
+    make("cmyk.jpg", "-seed 3 -size 8x8 plasma: -colorspace CMYK");
     const struct {
         const char* file;
         MapRole role;
@@ -413,14 +415,14 @@ void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
 // Headers that claim far more pixels than memory holds are refused before
 // anything is allocated for them.
 TEST_F(MapFiles, AHeaderFarTooLargeForMemoryIsRefused) {
-    std::ifstream png(make("small.png", "-size 4x4 plasma: -seed 1 -depth 8"), std::ios::binary);
+    std::ifstream png(make("small.png", "-seed 1 -size 4x4 plasma: -depth 8"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(png)), {});
     putBigEndian(bytes, 16, 60000); // IHDR's width and height, then its CRC
     putBigEndian(bytes, 20, 60000);
     putBigEndian(bytes, 29, (uint32_t)crc32(0, (const Bytef*)bytes.data() + 12, 17));
     std::ofstream(path("huge.png"), std::ios::binary) << bytes;
 
-    std::ifstream jpeg(make("small.jpg", "-size 4x4 plasma: -seed 1"), std::ios::binary);
+    std::ifstream jpeg(make("small.jpg", "-seed 1 -size 4x4 plasma:"), std::ios::binary);
     std::string jpegBytes((std::istreambuf_iterator<char>(jpeg)), {});
     size_t frame = jpegBytes.find("\xff\xc0");
     ASSERT_NE(frame, std::string::npos);
