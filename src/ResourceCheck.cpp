@@ -74,9 +74,9 @@ void reportFailureCount(int failures) {
                 failures, imageCount(), numberOfShaders);
     else
         fprintf(stderr,
-                "rainwright: %d of the %d images, %d programs and %d materials did not load or "
-                "build\n",
-                failures, imageCount(), numberOfShaders, materialCount());
+                "rainwright: %d of the %d images, %d programs and %d %s did not load or build\n",
+                failures, imageCount(), numberOfShaders, materialCount(),
+                materialCount() == 1 ? "material" : "materials");
 }
 
 // Where the GL gave no log, a failure still has a line of its own.
