@@ -25,7 +25,7 @@ row_steps() {
 }
 
 echo "pictures: a DirectX normal map draws as its OpenGL twin"
-convert -seed 5 -size 64x64 plasma: -blur 0x3 -type truecolor "$m/gl.png"
+convert -seed 5 -size 512x512 plasma: -blur 0x3 -depth 8 -type truecolor "$m/gl.png"
 convert "$m/gl.png" -channel G -negate +channel "$m/dx.png"
 for shader in 3 7; do
     shot gl$shader $shader "colour=images/2-heightmap.png,normal=$m/gl.png"
