@@ -21,9 +21,12 @@
 
 // A scripted run waits for the window's first expose before anything is set
 // up, so that it draws at the window's real size and no timer tick can come
-// between the start and the frame.
+// between the start and the frame. A window one pixel wide or high is never
+// exposed: its size, once known, is enough after a short grace.
 static const double exposeWait = 5.0; // seconds
+static const double sizeGrace = 0.1;  // seconds after the size without an expose
 static bool exposed = false;
+static bool sized = false;
 static int shownWidth = 0;
 static int shownHeight = 0;
 
@@ -32,6 +35,7 @@ static void noteExposed() {
 }
 
 static void noteSize(int width, int height) {
+    sized = true;
     shownWidth = width;
     shownHeight = height;
 }
@@ -41,12 +45,17 @@ static void awaitWindow(const Options& options) {
     shownHeight = options.height;
     glutDisplayFunc(noteExposed);
     glutReshapeFunc(noteSize);
-    CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
-    while (!exposed && CFAbsoluteTimeGetCurrent() - start < exposeWait) {
+    CFAbsoluteTime start = CFAbsoluteTimeGetCurrent(), sizedAt = 0.0;
+    while (!exposed) {
+        CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
+        if (sized && sizedAt == 0.0)
+            sizedAt = now;
+        if (now - start >= exposeWait || (sized && now - sizedAt >= sizeGrace))
+            break;
         glutMainLoopEvent();
         usleep(1000);
     }
-    if (!exposed)
+    if (!exposed && !sized)
         fprintf(stderr, "rainwright: the window was not shown within %.0f s; drawing anyway\n",
                 exposeWait);
 }

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -20,76 +23,183 @@
 namespace {
 
 const int sourceFiles = 2 * numberOfShaders;
-// A save is applied once nothing has written its file for this long: editors
+// A save is applied once nothing has changed its file for this long: editors
 // write a file in several steps (rename, create, write, close, chmod), and a
-// burst of saves gives one reload. Short enough to feel immediate.
+// burst of saves gives one reload. Short enough to feel immediate. The file's
+// own times tell how long it has been quiet, so a slow frame does not hold a
+// save back for a further tick.
 const double quietMs = 50.0;
+// A file that is plainly unfinished (empty, or cut short) may be the middle of
+// a save made in several opens; it is applied as it is only once it has stood
+// this long.
+const double settleMs = 1000.0;
 const char* const windowTitle = "Tessaline";
-const char* const folders[2] = {"shaders", "images"};
 
-// What inotify has told of one file since it was last applied.
+const uint32_t folderMask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
+                            IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// In the folder that holds a watched folder: the folder coming back.
+const uint32_t parentMask = IN_CREATE | IN_MOVED_TO;
+
+// A folder of watched files, followed by its path: when it goes, its parent
+// is watched for it to come back.
+struct Folder {
+    std::string path;
+    std::string name;   // the last part of the path
+    std::string parent; // the folder that holds it
+    int wd;             // -1 while the folder is not there
+    int parentWd;
+    bool reportedGone;
+};
+
+// What a watched file's save has come to since it was last applied.
 struct FileState {
+    int folder;
+    std::string name;
     bool open;    // written to and not yet closed
-    bool pending; // saved; applied once quiet
-    double dueMs; // when the quiet moment ends
+    bool pending; // changed; applied once quiet
+    // The unfinished state last read, kept so that it is read once: its
+    // identity, and for a source its text.
+    bool unfinished;
+    struct stat seen;
+    std::string text;
 };
 
 int inotifyFd = -1;
-int folderWatch[2] = {-1, -1};
+std::vector<Folder> folders;
 std::vector<FileState> files;
 std::string programError[numberOfShaders]; // first located error of the last build
 std::string shownTitle = windowTitle;
 
+bool isSource(int file) {
+    return file < sourceFiles;
+}
+
+double wallMs(const timespec& t) {
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 double nowMs() {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return wallMs(now);
 }
 
-// The watched file the event names, or -1 (swap files, backups, temporary files).
-int fileOf(const inotify_event& event) {
-    for (int f = 0; f < 2; f++) {
-        if (event.wd != folderWatch[f] || event.len == 0)
-            continue;
-        std::string path = std::string(folders[f]) + "/" + event.name;
-        for (int i = 0; i < watchedFileCount(); i++)
-            if (path == watchedPath(i))
-                return i;
-    }
-    return -1;
+// The last time the file or, for a link, the link changed: written, renamed
+// into place or linked. The change time, unlike the modification time, is
+// the kernel's own: no tool can set it in the future.
+double lastChangeMs(const char* path, const struct stat& target) {
+    double last = wallMs(target.st_ctim);
+    struct stat link;
+    if (lstat(path, &link) == 0)
+        last = std::max(last, wallMs(link.st_ctim));
+    return last;
 }
 
-void markSaved(FileState& file, double now) {
+bool sameState(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::string dirName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int folderOf(const std::string& path) {
+    for (size_t f = 0; f < folders.size(); f++)
+        if (folders[f].path == path)
+            return (int)f;
+    Folder folder{path, baseName(path), dirName(path), -1, -1, false};
+    folders.push_back(folder);
+    return (int)folders.size() - 1;
+}
+
+void markPending(FileState& file) {
     file.open = false;
     file.pending = true;
-    file.dueMs = now + quietMs;
+    file.unfinished = false;
 }
 
-void handleEvent(const inotify_event& event, double now) {
+// Watches the folder again; every file in it may have changed meanwhile.
+void addFolderWatch(Folder& folder, bool saysWhenBack) {
+    int wd = inotify_add_watch(inotifyFd, folder.path.c_str(), folderMask);
+    if (wd < 0)
+        return;
+    if (folder.wd >= 0 && folder.wd != wd)
+        inotify_rm_watch(inotifyFd, folder.wd);
+    folder.wd = wd;
+    if (saysWhenBack && folder.reportedGone)
+        fprintf(stderr, "rainwright: --watch: %s is back; reading its files\n",
+                folder.path.c_str());
+    folder.reportedGone = false;
+    for (FileState& file : files)
+        if (&folders[file.folder] == &folder)
+            markPending(file);
+}
+
+void folderGone(Folder& folder) {
+    if (folder.wd >= 0)
+        inotify_rm_watch(inotifyFd, folder.wd);
+    folder.wd = -1;
+    if (!folder.reportedGone)
+        fprintf(stderr, "rainwright: --watch: %s has gone; watching for it to come back\n",
+                folder.path.c_str());
+    folder.reportedGone = true;
+    // It may be back already (a checkout replaces it at once).
+    addFolderWatch(folder, true);
+}
+
+void fileEvent(int folder, const inotify_event& event) {
+    for (FileState& file : files) {
+        if (file.folder != folder || file.name != event.name)
+            continue;
+        if (event.mask & IN_MODIFY) {
+            // Being written: wait for the writer to close it.
+            file.open = true;
+            file.pending = false;
+        } else if (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE)) {
+            // A link made in place gets no close: a creation is a save too,
+            // and the writing that follows one waits for its own close.
+            markPending(file);
+        } else if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
+            // Gone: what was loaded stays until the file comes back.
+            file.open = false;
+            file.pending = false;
+        }
+    }
+}
+
+void reloadEverything() {
+    fprintf(stderr, "rainwright: --watch: more changes than inotify could queue; reading every "
+                    "watched file again\n");
+    for (Folder& folder : folders)
+        addFolderWatch(folder, true);
+}
+
+void handleEvent(const inotify_event& event) {
     if (event.mask & IN_Q_OVERFLOW) {
-        // Events were lost: whatever may have changed is read again.
-        for (FileState& file : files)
-            markSaved(file, now);
+        reloadEverything();
         return;
     }
-    int i = fileOf(event);
-    if (i < 0 || (event.mask & IN_ISDIR))
-        return;
-    FileState& file = files[i];
-    if (event.mask & (IN_CREATE | IN_MODIFY)) {
-        // Being written: wait for the writer to close it.
-        file.open = true;
-        file.pending = false;
-    } else if (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) {
-        markSaved(file, now);
-    } else if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
-        // Gone: what was loaded stays until the file comes back.
-        file.open = false;
-        file.pending = false;
+    for (size_t f = 0; f < folders.size(); f++) {
+        Folder& folder = folders[f];
+        if (event.wd == folder.wd) {
+            if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF))
+                folderGone(folder);
+            else if (event.len > 0 && !(event.mask & IN_ISDIR))
+                fileEvent((int)f, event);
+        }
+        if (event.wd == folder.parentWd && event.len > 0 && folder.name == event.name)
+            addFolderWatch(folder, true);
     }
 }
 
-void readEvents(double now) {
+void readEvents() {
     // Aligned for the events inotify writes into it.
     alignas(inotify_event) char buffer[4096];
     for (;;) {
@@ -98,24 +208,98 @@ void readEvents(double now) {
             return; // EAGAIN: nothing more queued
         for (ssize_t at = 0; at < length;) {
             const inotify_event& event = *reinterpret_cast<const inotify_event*>(buffer + at);
-            handleEvent(event, now);
+            handleEvent(event);
             at += sizeof(inotify_event) + event.len;
         }
     }
 }
 
-bool exists(const char* path) {
-    struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+bool readText(const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }
 
-// Reads the saved sources of program k, and only those, then rebuilds it.
-void rebuildProgram(int k, bool vertexSaved, bool fragmentSaved) {
+// A source cut short ends inside a comment or with a bracket left open.
+bool sourceUnfinished(const std::string& text) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == '/' && next == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos)
+                break;
+        } else if (c == '/' && next == '*') {
+            size_t end = text.find("*/", i + 2);
+            if (end == std::string::npos)
+                return true;
+            i = end + 1;
+        } else if (c == '{' || c == '(' || c == '[') {
+            depth++;
+        } else if (c == '}' || c == ')' || c == ']') {
+            depth--;
+        }
+    }
+    return text.empty() || depth > 0;
+}
+
+// A PNG cut short lacks the image-end chunk that closes every PNG file.
+bool imageUnfinished(const char* path, const struct stat& info) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const unsigned char imageEnd[12] = {0,   0,   0,    0,    'I',  'E',
+                                               'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    if (info.st_size == 0)
+        return true;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char head[8] = {0}, tail[12] = {0};
+    bool headRead = pread(fd, head, sizeof head, 0) == (ssize_t)sizeof head;
+    bool tailRead =
+        info.st_size >= (off_t)(sizeof head + sizeof tail) &&
+        pread(fd, tail, sizeof tail, info.st_size - (off_t)sizeof tail) == (ssize_t)sizeof tail;
+    close(fd);
+    // What does not start as a PNG will not become one: it is plainly wrong.
+    if (!headRead || memcmp(head, signature, sizeof signature) != 0)
+        return false;
+    return !tailRead || memcmp(tail, imageEnd, sizeof imageEnd) != 0;
+}
+
+// Whether file i's save is to be applied now, reading a source's text once.
+bool readyToApply(int i, FileState& file, double now) {
+    const char* path = watchedPath(i);
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+        // Gone again before it was read: what was loaded stays.
+        file.pending = false;
+        return false;
+    }
+    double quietFor = now - lastChangeMs(path, info);
+    if (quietFor < quietMs)
+        return false;
+    if (!file.unfinished || !sameState(info, file.seen)) {
+        file.seen = info;
+        file.text.clear();
+        if (isSource(i) && !readText(path, file.text)) {
+            fprintf(stderr, "%s: error: cannot be read: %s\n", path, strerror(errno));
+            file.pending = false;
+            return false;
+        }
+        file.unfinished = isSource(i) ? sourceUnfinished(file.text) : imageUnfinished(path, info);
+    }
+    return !file.unfinished || quietFor >= settleMs;
+}
+
+// Rebuilds program k from the saved sources read, and the ones it had.
+void rebuildProgram(int k, const std::string* vertex, const std::string* fragment) {
     Shader& shader = shaders[k];
-    if (vertexSaved)
-        shader.loadVertexShaderFromFile(vertexFiles[k]);
-    if (fragmentSaved)
-        shader.loadFragmentShaderFromFile(fragmentFiles[k]);
+    if (vertex)
+        shader.loadVertexShaderFromString(*vertex);
+    if (fragment)
+        shader.loadFragmentShaderFromString(*fragment);
     shader.compileAndLink();
     if (k == selectedShader)
         updateSelectedShader();
@@ -182,6 +366,23 @@ void reportProgram(int k) {
     programError[k] = programBuilt(k) ? "" : firstError(located);
 }
 
+// Applies what is ready of program k's two sources; false when nothing was.
+bool applySources(int k, const std::vector<bool>& ready) {
+    bool vertex = ready[2 * k], fragment = ready[2 * k + 1];
+    if (!vertex && !fragment)
+        return false;
+    // Both sources saved together (a checkout) build the program once.
+    for (int i = 2 * k; i <= 2 * k + 1; i++)
+        if (ready[i])
+            fprintf(stderr, "reloaded %s\n", watchedPath(i));
+    rebuildProgram(k, vertex ? &files[2 * k].text : nullptr,
+                   fragment ? &files[2 * k + 1].text : nullptr);
+    files[2 * k].text.clear();
+    files[2 * k + 1].text.clear();
+    reportProgram(k);
+    return true;
+}
+
 } // namespace
 
 int watchedFileCount() {
@@ -189,7 +390,7 @@ int watchedFileCount() {
 }
 
 const char* watchedPath(int file) {
-    if (file < sourceFiles)
+    if (isSource(file))
         return file % 2 == 0 ? vertexFiles[file / 2] : fragmentFiles[file / 2];
     return imagePath(file - sourceFiles);
 }
@@ -200,51 +401,49 @@ bool startWatch() {
         fprintf(stderr, "rainwright: --watch: inotify: %s\n", strerror(errno));
         return false;
     }
-    files.assign(watchedFileCount(), FileState{false, false, 0.0});
-    const uint32_t mask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
-                          IN_DELETE | IN_ONLYDIR;
-    // A folder that cannot be watched leaves the other one watched.
-    for (int f = 0; f < 2; f++) {
-        folderWatch[f] = inotify_add_watch(inotifyFd, folders[f], mask);
-        if (folderWatch[f] < 0)
-            fprintf(stderr, "rainwright: --watch: %s: %s\n", folders[f], strerror(errno));
+    files.clear();
+    for (int i = 0; i < watchedFileCount(); i++) {
+        std::string path = watchedPath(i);
+        FileState file{folderOf(dirName(path)), baseName(path), false, false, false, {}, ""};
+        files.push_back(file);
+    }
+    for (Folder& folder : folders) {
+        folder.parentWd = inotify_add_watch(inotifyFd, folder.parent.c_str(), parentMask);
+        folder.wd = inotify_add_watch(inotifyFd, folder.path.c_str(), folderMask);
+        // A folder that cannot be watched leaves the others watched, and is
+        // watched for in its parent.
+        if (folder.wd < 0) {
+            fprintf(stderr, "rainwright: --watch: %s: %s\n", folder.path.c_str(), strerror(errno));
+            folder.reportedGone = true;
+        }
     }
     return true;
 }
 
 std::vector<bool> takeSavedFiles() {
+    readEvents();
     double now = nowMs();
-    readEvents(now);
-    std::vector<bool> saved(files.size(), false);
+    std::vector<bool> ready(files.size(), false);
     for (size_t i = 0; i < files.size(); i++) {
         FileState& file = files[i];
-        bool present = exists(watchedPath((int)i));
-        saved[i] = file.pending && !file.open && now >= file.dueMs && present;
-        if (saved[i] || (file.pending && !present))
-            file.pending = false;
+        if (!file.pending || file.open || !readyToApply((int)i, file, now))
+            continue;
+        ready[i] = true;
+        file.pending = false;
+        file.unfinished = false;
     }
-    return saved;
+    return ready;
 }
 
 void applySavedFiles() {
     if (inotifyFd < 0)
         return;
-    std::vector<bool> saved = takeSavedFiles();
+    std::vector<bool> ready = takeSavedFiles();
     bool any = false;
-    // Both sources of a program saved together (a checkout) build it once.
-    for (int k = 0; k < numberOfShaders; k++) {
-        bool vertex = saved[2 * k], fragment = saved[2 * k + 1];
-        if (!vertex && !fragment)
-            continue;
-        any = true;
-        for (int i = 2 * k; i <= 2 * k + 1; i++)
-            if (saved[i])
-                fprintf(stderr, "reloaded %s\n", watchedPath(i));
-        rebuildProgram(k, vertex, fragment);
-        reportProgram(k);
-    }
+    for (int k = 0; k < numberOfShaders; k++)
+        any = applySources(k, ready) || any;
     for (int image = 0; image < imageCount(); image++) {
-        if (!saved[sourceFiles + image])
+        if (!ready[sourceFiles + image])
             continue;
         any = true;
         fprintf(stderr, "reloaded %s\n", imagePath(image));

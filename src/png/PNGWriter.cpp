@@ -7,9 +7,15 @@
 #include <cstring>
 #include <png.h>
 
+// The writer's caller says what failed, in one line: libpng's own message
+// ("Write Error") would only come before it.
+static void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
 // Encodes the rows into the open file; false after a libpng error.
 static bool encode(FILE* fp, int width, int height, int channels, const unsigned char* rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);

@@ -28,6 +28,20 @@ void drawHalves() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// A frame of noise, whose picture no compression makes small.
+void drawNoise() {
+    std::vector<GLubyte> noise(testWindowSize * testWindowSize * 3);
+    unsigned state = 12345;
+    for (GLubyte& value : noise) {
+        state = state * 1103515245u + 12345u;
+        value = (GLubyte)(state >> 16);
+    }
+    glWindowPos2i(0, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(testWindowSize, testWindowSize, GL_RGB, GL_UNSIGNED_BYTE, noise.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -75,14 +89,15 @@ TEST_F(ScreenshotTest, FailedWriteLeavesTheEarlierPictureWholeAndSaysWhy) {
     ASSERT_TRUE(writeScreenshot(file.string(), testWindowSize, testWindowSize, drawHalves));
     std::string earlier = contents(file);
 
-    // A file-size limit below the picture's size fails the write part way.
+    // A file-size limit below the picture's size fails the write part way;
+    // the message, captured in a file too, stays below it.
     rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
-    small.rlim_cur = 64;
+    small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     testing::internal::CaptureStderr();
-    bool written = writeScreenshot(file.string(), testWindowSize, testWindowSize, drawHalves);
+    bool written = writeScreenshot(file.string(), testWindowSize, testWindowSize, drawNoise);
     std::string said = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &old);
 

@@ -1,5 +1,7 @@
 #!/bin/sh
-# The benchmark: its table and its JSON hold the same figures, and the
+# The benchmark: its JSON parses, with the fields and types it promises, and
+# holds the figures of its table; it drew the frames it reports and one
+# uncounted first frame per method, as the swap logger counts them; and the
 # figures hang together (every method drew frames for at least the seconds
 # asked, at the rate it reports, the median within the 95th percentile). The
 # times themselves are not judged: that is the benchmark's own business.
@@ -9,35 +11,51 @@ rw_xserver_start
 seconds=0.2
 status=0
 # From the repository folder, the JSON named relative to the test's folder.
-(cd "$RW_OUT" && "$RW_BIN" --size 64x48 --data "$RW_ROOT" --benchmark $seconds \
+(cd "$RW_OUT" && rw_preload && "$RW_BIN" --size 64x48 --data "$RW_ROOT" --benchmark $seconds \
     --json result.json >table 2>err) || status=$?
 [ $status = 0 ] || rw_fail "the benchmark ended with $status: $(cat "$RW_OUT/err")"
 [ ! -s "$RW_OUT/err" ] || rw_fail "the benchmark wrote on stderr: $(cat "$RW_OUT/err")"
 table=$RW_OUT/table
 json=$RW_OUT/result.json
 
-# A JSON field's value, the first after the given text.
-field() {
-    tr -d '\n' <"$json" | sed -n "s/.*$1[^{]*\"$2\": \(\"[^\"]*\"\|[-0-9.e+]*\).*/\1/p" | tr -d '"'
-}
+echo "benchmark: the JSON"
+jq empty "$json" 2>"$RW_OUT/jq.err" || rw_fail "the JSON does not parse: $(cat "$RW_OUT/jq.err")"
+jq -e '
+    keys == ["height", "methods", "renderer", "update_ms", "version", "width"]
+    and (.renderer | type) == "string" and (.version | type) == "string"
+    and ([.width, .height, .update_ms] | map(type)) == ["number", "number", "number"]
+    and [.methods[].method] == [1, 2, 3]
+    and all(.methods[]; keys == ["fps", "frames", "median_ms", "method", "p95_ms"]
+                        and ([.[] | type] | unique) == ["number"])
+    and all(.width, .height, .methods[].frames; . == floor)' "$json" >/dev/null ||
+    rw_fail "the JSON lacks a field or has one of another type: $(cat "$json")"
+# FILTER: what jq makes of the JSON, as text.
+field() { jq -r "$1" "$json"; }
+# Two numbers are equal, however each is written.
+same() { rw_holds "$1 == $2"; }
 
 echo "benchmark: the heading"
-[ "$(sed -n 's/^Renderer: //p' "$table")" = "$(field '' renderer)" ] || rw_fail "renderers differ"
-[ "$(sed -n 's/^Version: //p' "$table")" = "$(field '' version)" ] || rw_fail "versions differ"
+[ "$(sed -n 's/^Renderer: //p' "$table")" = "$(field .renderer)" ] || rw_fail "renderers differ"
+[ "$(sed -n 's/^Version: //p' "$table")" = "$(field .version)" ] || rw_fail "versions differ"
 grep -q '^Window: 64 x 48$' "$table" || rw_fail "the table's window is not 64 x 48"
-[ "$(field '' width) $(field '' height)" = "64 48" ] || rw_fail "the JSON's window is not 64 x 48"
+[ "$(field '"\(.width) \(.height)"')" = "64 48" ] || rw_fail "the JSON's window is not 64 x 48"
 grep -q "^Renderer: .*llvmpipe" "$table" || rw_fail "not Mesa's llvmpipe: $(head -n 1 "$table")"
+
+echo "benchmark: the frames drawn"
+# Each method's first frame builds what the GL needs for it and is not counted.
+drawn=$(rw_swaps)
+[ "$drawn" = "$(field '[.methods[].frames] | add + length')" ] ||
+    rw_fail "$drawn frames drawn, $(field '[.methods[].frames] | add') counted and 3 first ones"
 
 for method in 1 2 3; do
     echo "benchmark: method $method"
     row=$(grep "^| $method " "$table") || rw_fail "no row for method $method"
     set -- $(echo "$row" | awk -F '|' '{ print $3, $4, $5, $6 }')
     frames=$1 fps=$2 median=$3 p95=$4
-    at="\"method\": $method"
-    for pair in "frames $frames" "fps $fps" "median_ms $median" "p95_ms $p95"; do
-        set -- $pair
-        [ "$(field "$at" "$1")" = "$2" ] || rw_fail "method $method: $1 is $2 in the table, $(field "$at" "$1") in the JSON"
-    done
+    set -- $(field ".methods[] | select(.method == $method) |
+                    \"\(.frames) \(.fps) \(.median_ms) \(.p95_ms)\"")
+    same "$frames" "$1" && same "$fps" "$2" && same "$median" "$3" && same "$p95" "$4" ||
+        rw_fail "method $method: the table has $frames, $fps, $median, $p95, the JSON $*"
     rw_holds "$frames >= 1 && $median > 0 && $median <= $p95" ||
         rw_fail "method $method: $frames frames, median $median, p95 $p95"
     # Frames over the frame rate is the time the method was drawn: at least
@@ -49,6 +67,6 @@ for method in 1 2 3; do
         rw_fail "method $method: $frames frames of $median ms do not fit $frames / $fps s"
 done
 update=$(sed -n 's/^One rain update, update(10.0): \([0-9.]*\) ms$/\1/p' "$table")
-[ -n "$update" ] && [ "$update" = "$(field '' update_ms)" ] || rw_fail "update costs differ"
+[ -n "$update" ] && same "$update" "$(field .update_ms)" || rw_fail "update costs differ"
 rw_holds "$update > 0" || rw_fail "the update cost nothing"
 echo "benchmark: passed"

@@ -2,8 +2,6 @@
 # pictures, and comparisons that leave out the frame-rate meter, which a
 # window shows growing and a screenshot shows empty.
 . tests/e2e/harness.sh
-# The pictures stay for a look when the test failed.
-trap 'kept=$?; rw_stop; [ $kept != 0 ] || rm -rf "$RW_OUT"' EXIT
 
 # Test windows are small: 200 by 200, one pixel an overlay unit, so the
 # meter's outline spans x 10 to 20 and the scene is what lies right of 24.
@@ -32,8 +30,7 @@ shoot_ok() {
 # Pixels of the scene that differ between two pictures (0 when identical);
 # a third argument allows each channel that much difference.
 scene_diff() {
-    d=$(compare -metric AE ${3:+-fuzz $3} -extract $scene "$1" "$2" null: 2>&1 || true)
-    echo "${d%% *}"
+    rw_diff "$1" "$2" $scene "${3:-}"
 }
 
 # The window shows the picture FILE, meter aside.

@@ -51,8 +51,7 @@ rw_holds "$(scene_diff "$pics/start.png" "$pics/empty.png") > 1000" || rw_fail "
 cmp -s "$pics/start.png" "$pics/falling.png" || rw_fail "--frozen changed the rain of the ticks before it"
 
 echo "keys: the window"
-rw_start . --size $size $base --method 2
-rw_wait_window
+rw_open . --size $size $base --method 2
 xdotool getwindowgeometry "$RW_WID" | grep -q "Geometry: $size\$" ||
     rw_fail "--size $size gave $(xdotool getwindowgeometry "$RW_WID")"
 rw_until 30 window_shows "$pics/start.png" ||
@@ -84,8 +83,7 @@ rw_key a
 rain_falls() { ! window_shows "$pics/15.png"; }
 rw_until 30 rain_falls || rw_fail "a did not let the rain fall again"
 rw_stop
-[ ! -s "$RW_OUT/stdout" ] && [ ! -s "$RW_OUT/stderr" ] ||
-    rw_fail "the window printed: $(cat "$RW_OUT/stdout" "$RW_OUT/stderr")"
+rw_quiet
 
 # --rotate has no key: a window started with it shows the screenshot's view,
 # frame after frame, so the trackball holds still.
@@ -95,8 +93,7 @@ rw_xserver_start
 # shellcheck disable=SC2086
 shoot_ok "$pics/turned.png" $turned
 # shellcheck disable=SC2086
-rw_start . --size $size $turned
-rw_wait_window
+rw_open . --size $size $turned
 rw_until 30 window_shows "$pics/turned.png" || rw_fail "the window does not show the turned view"
 # A bar on the meter means a second of frames has passed since.
 bar_shown() { rw_shot "$RW_OUT/later.png" && [ -n "$(rw_box "$RW_OUT/later.png" red $meter)" ]; }

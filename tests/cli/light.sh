@@ -53,8 +53,7 @@ rw_holds "$(scene_diff "$RW_OUT/default.png" "$RW_OUT/other.png") > 2000" ||
     rw_fail "--light -4,0,5 did not relight the surface"
 
 echo "light: a window started with --orbit orbits"
-rw_start . --size $size $still --orbit
-rw_wait_window
+rw_open . --size $size $still --orbit
 moved() {
     rw_shot "$RW_OUT/window.png"
     set -- $(rw_centre "$RW_OUT/window.png" yellow $scene) 164.4

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The screenshot file: an 8-bit RGB PNG of the window's size, the same bytes
-# for the same arguments, the meter's outline with an empty bar; and the
-# window system's options reach GLUT.
+# for the same arguments, the meter's outline with an empty bar, at the ends
+# of the options' ranges too; and the window system's options reach GLUT.
 set -eu
 . tests/cli/cli.sh
 rw_xserver_start
@@ -35,9 +35,19 @@ echo "$cases" | while IFS='|' read -r size options; do
     [ -z "$(rw_box "$RW_OUT/first.png" red 24x$h+0+0)" ] || rw_fail "the meter shows a bar"
 done
 
-echo "screenshot: a ten-pixel window"
-(size=10x10 && shoot_ok "$RW_OUT/tiny.png" --method 3)
-[ "$(png_header "$RW_OUT/tiny.png")" = "10 10 8 2" ] || rw_fail "the tiny picture is wrong"
+# The ends of --size's range, 1 and 16384 on either side, and a small window.
+# Only the header is read: ImageMagick refuses pictures that wide.
+for side in 10x10 1x1 16384x16 16x16384; do
+    echo "screenshot: a window of $side"
+    (size=$side && shoot_ok "$RW_OUT/side.png" --method 3)
+    [ "$(png_header "$RW_OUT/side.png")" = "${side%x*} ${side#*x} 8 2" ] ||
+        rw_fail "the picture of $side has the header $(png_header "$RW_OUT/side.png")"
+done
+
+echo "screenshot: --ticks 0, the end of its range, runs no tick"
+shoot_ok "$RW_OUT/no-ticks.png" --method 3 --ticks 0
+shoot_ok "$RW_OUT/plain.png" --method 3
+cmp -s "$RW_OUT/no-ticks.png" "$RW_OUT/plain.png" || rw_fail "--ticks 0 changed the picture"
 
 echo "screenshot: -display reaches GLUT"
 display=$DISPLAY
@@ -51,4 +61,16 @@ status=0
 [ $status != 0 ] && grep -q ":none" "$RW_OUT/none.err" ||
     rw_fail "-display :none was not GLUT's to refuse: $(cat "$RW_OUT/none.err")"
 [ ! -e "$RW_OUT/none.png" ] || rw_fail "a picture was written without a display"
+
+echo "screenshot: -geometry places the window, --size sizes it"
+rw_start . -geometry 300x300+40+50 --size 120x90 --method 3
+# Found, not moved as rw_wait_window would.
+window_found() {
+    RW_WID=$(xdotool search --onlyvisible --name '^Tessaline$' 2>/dev/null | head -n 1) &&
+        [ -n "$RW_WID" ]
+}
+rw_until 30 window_found || rw_fail "no window with -geometry"
+geometry=$(xdotool getwindowgeometry "$RW_WID" | sed -n 's/^ *\(Position\|Geometry\): \([^ ]*\).*/\2/p')
+[ "$(echo $geometry)" = "40,50 120x90" ] || rw_fail "-geometry gave a window at $(echo $geometry)"
+rw_stop
 echo "screenshot: passed"

@@ -10,12 +10,6 @@ data=$RW_OUT/data
 elsewhere=$RW_OUT/elsewhere
 mkdir -p "$elsewhere"
 
-fresh_copy() {
-    rm -rf "$data"
-    mkdir -p "$data"
-    cp -R "$RW_ROOT/shaders" "$RW_ROOT/images" "$data"
-}
-
 # case | how the copy is broken | status | text on stdout
 cases=$(
     cat <<'CASES'
@@ -31,7 +25,7 @@ CASES
 )
 echo "$cases" | while IFS='|' read -r name break status_expected text; do
     echo "status: $name"
-    fresh_copy
+    rw_copy_data "$data"
     (cd "$data" && eval "$break")
     # From another folder: the picture's name is taken from there, the data from --data.
     status=0
@@ -64,12 +58,12 @@ grep -q '^rainwright: 13 of the 5 images and 8 programs' "$RW_OUT/err" ||
     rw_fail "without files: $(cat "$RW_OUT/err")"
 
 echo "status: the benchmark with a broken shader"
-fresh_copy
+rw_copy_data "$data"
 echo 'not glsl' >>"$data/shaders/shader1.frag"
 status=0
 "$RW_BIN" --size 32x32 --data "$data" --benchmark 0.01 --json "$RW_OUT/b.json" \
     >"$RW_OUT/out" 2>"$RW_OUT/err" || status=$?
 [ $status = 1 ] || rw_fail "the benchmark's status was $status: $(cat "$RW_OUT/err")"
 grep -q '^| 3 point sprites |' "$RW_OUT/out" || rw_fail "no table: $(cat "$RW_OUT/out")"
-grep -q '"update_ms"' "$RW_OUT/b.json" || rw_fail "no JSON"
+jq -e 'has("update_ms")' "$RW_OUT/b.json" >/dev/null || rw_fail "no JSON"
 echo "status: passed"

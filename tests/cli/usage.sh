@@ -4,30 +4,23 @@
 # (what is wrong with which option, then a pointer to --help), before any
 # window is opened or file written.
 set -eu
-: "${RW_ROOT:=$(pwd)}"
-: "${RW_BIN:=$RW_ROOT/build/rainwright}"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. tests/e2e/harness.sh
 unset DISPLAY
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 echo "usage: --help and --version"
-"$RW_BIN" --help >"$out/help" 2>"$out/err" || fail "--help ended with $?"
-[ ! -s "$out/err" ] || fail "--help wrote on stderr: $(cat "$out/err")"
+"$RW_BIN" --help >"$RW_OUT/help" 2>"$RW_OUT/err" || rw_fail "--help ended with $?"
+[ ! -s "$RW_OUT/err" ] || rw_fail "--help wrote on stderr: $(cat "$RW_OUT/err")"
 for option in -h,--help --version --data --size --shader --set --method --orbit --frozen \
     --light --rotate --ticks --screenshot --benchmark --json; do
-    grep -q -- "^ *$option " "$out/help" || fail "--help does not list $option"
+    grep -q -- "^ *$option " "$RW_OUT/help" || rw_fail "--help does not list $option"
 done
 # The key table and what a screenshot's meter shows.
 for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "empty bar"; do
-    grep -q -- "$text" "$out/help" || fail "--help does not say '$text'"
+    grep -q -- "$text" "$RW_OUT/help" || rw_fail "--help does not say '$text'"
 done
-"$RW_BIN" -h | cmp -s - "$out/help" || fail "-h and --help differ"
-version=$("$RW_BIN" --version) || fail "--version ended with $?"
-[ "$version" = "rainwright $RW_VERSION" ] || fail "--version said '$version'"
+"$RW_BIN" -h | cmp -s - "$RW_OUT/help" || rw_fail "-h and --help differ"
+version=$("$RW_BIN" --version) || rw_fail "--version ended with $?"
+[ "$version" = "rainwright $RW_VERSION" ] || rw_fail "--version said '$version'"
 
 # option and argument | what the first line must contain
 cases=$(
@@ -78,23 +71,23 @@ stray|stray
 -geometry|-geometry: needs a value
 CASES
 )
-rm "$out/help" "$out/err"
-: >"$out/file"
+rm "$RW_OUT/help" "$RW_OUT/err"
+: >"$RW_OUT/file"
 echo "$cases" | while IFS='|' read -r args expected; do
-    args=$(echo "$args" | sed "s|@OUT@|$out|g")
-    expected=$(echo "$expected" | sed "s|@OUT@|$out|g")
+    args=$(echo "$args" | sed "s|@OUT@|$RW_OUT|g")
+    expected=$(echo "$expected" | sed "s|@OUT@|$RW_OUT|g")
     echo "usage: $args"
     status=0
     # shellcheck disable=SC2086
-    "$RW_BIN" $args >"$out/stdout" 2>"$out/stderr" || status=$?
-    [ $status = 2 ] || fail "'$args' ended with $status, not 2: $(cat "$out/stderr")"
-    [ ! -s "$out/stdout" ] || fail "'$args' wrote on stdout: $(cat "$out/stdout")"
-    [ "$(wc -l <"$out/stderr")" = 2 ] || fail "'$args' wrote not two lines: $(cat "$out/stderr")"
-    head -n 1 "$out/stderr" | grep -q '^rainwright: ' &&
-        head -n 1 "$out/stderr" | grep -qF -- "$expected" ||
-        fail "'$args' said '$(head -n 1 "$out/stderr")', not '$expected'"
-    tail -n 1 "$out/stderr" | grep -qF -- "--help" || fail "'$args' gave no hint to --help"
+    "$RW_BIN" $args >"$RW_OUT/stdout" 2>"$RW_OUT/stderr" || status=$?
+    [ $status = 2 ] || rw_fail "'$args' ended with $status, not 2: $(cat "$RW_OUT/stderr")"
+    [ ! -s "$RW_OUT/stdout" ] || rw_fail "'$args' wrote on stdout: $(cat "$RW_OUT/stdout")"
+    [ "$(wc -l <"$RW_OUT/stderr")" = 2 ] || rw_fail "'$args' wrote not two lines: $(cat "$RW_OUT/stderr")"
+    head -n 1 "$RW_OUT/stderr" | grep -q '^rainwright: ' &&
+        head -n 1 "$RW_OUT/stderr" | grep -qF -- "$expected" ||
+        rw_fail "'$args' said '$(head -n 1 "$RW_OUT/stderr")', not '$expected'"
+    tail -n 1 "$RW_OUT/stderr" | grep -qF -- "--help" || rw_fail "'$args' gave no hint to --help"
     # Nothing written: the folder holds only what the test put there.
-    [ "$(ls "$out")" = "$(printf 'file\nstderr\nstdout')" ] || fail "'$args' wrote $(ls "$out")"
+    [ "$(ls "$RW_OUT")" = "$(printf 'file\nstderr\nstdout')" ] || rw_fail "'$args' wrote $(ls "$RW_OUT")"
 done
 echo "usage: passed"

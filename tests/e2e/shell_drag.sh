@@ -5,7 +5,6 @@
 # is held and stands after the release.
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 shot=$RW_OUT/shot.png
 
 marker() { rw_shot "$shot" && rw_centre "$shot" yellow 700x800+100+0; }
@@ -27,9 +26,7 @@ standing() {
 }
 
 echo "drag: running the program"
-rw_xserver_start
-rw_start .
-rw_wait_window
+rw_open .
 rw_key a # the rain stands; frames slow enough to follow the turn
 rw_until 60 standing || rw_fail "no light marker"
 start=$(marker | cut -d' ' -f1)

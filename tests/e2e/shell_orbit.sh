@@ -3,7 +3,6 @@
 # the window; l again stops it where it stands.
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 shot=$RW_OUT/shot.png
 
 # The marker's angle in degrees about the middle, counter-clockwise from the
@@ -42,9 +41,7 @@ standing() {
 }
 
 echo "orbit: running the program"
-rw_xserver_start
-rw_start .
-rw_wait_window
+rw_open .
 # Quick frames: the orbit moves one step per timer tick, and late ticks are lost.
 rw_key e a
 rw_until 60 standing || rw_fail "no light marker"

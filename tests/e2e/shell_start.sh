@@ -4,16 +4,13 @@
 # the meter's first interval has closed, and nothing on stdout or stderr.
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 shot=$RW_OUT/shot.png
 
 outline_shown() { rw_shot "$shot" && [ -n "$(rw_box "$shot" white 120x800+0+0)" ]; }
 bar_shown() { rw_shot "$shot" && [ -n "$(rw_box "$shot" red 40x800+40+0)" ]; }
 
 echo "start: running the program"
-rw_xserver_start
-rw_start .
-rw_wait_window
+rw_open .
 title=$(xdotool getwindowname "$RW_WID")
 [ "$title" = Tessaline ] || rw_fail "the window is titled '$title'"
 xdotool getwindowgeometry "$RW_WID" | grep -q 'Geometry: 800x800$' ||
@@ -47,6 +44,5 @@ rw_holds "$1 == 44 && $3 == 75 && $4 == 755 && $2 < 755" ||
     rw_fail "the bar does not stand on the outline's foot, one unit inside"
 
 rw_stop
-[ ! -s "$RW_OUT/stdout" ] || rw_fail "printed on stdout: $(cat "$RW_OUT/stdout")"
-[ ! -s "$RW_OUT/stderr" ] || rw_fail "printed on stderr: $(cat "$RW_OUT/stderr")"
+rw_quiet
 echo "start: passed"

@@ -3,7 +3,6 @@
 # from every projection the GL receives, recorded with apitrace.
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 shot=$RW_OUT/shot.png
 trace=$RW_OUT/zoom.trace
 RW_WRAP='apitrace trace -o "$trace"'
@@ -13,9 +12,7 @@ marker_gone() { rw_shot "$shot" && [ -z "$(rw_box "$shot" yellow 700x800+100+0)"
 repeat() { n=$1; shift; while [ "$n" -gt 0 ]; do echo "$@"; n=$((n - 1)); done; }
 
 echo "zoom: running the program under apitrace"
-rw_xserver_start
-rw_start .
-rw_wait_window
+rw_open .
 rw_key e a # quick frames and a small trace
 rw_until 60 marker_shown || rw_fail "no light marker"
 
@@ -54,5 +51,4 @@ awk 'started || $0 != "45.000" { started = 1; print }' "$RW_OUT/fov" >"$RW_OUT/k
 diff "$RW_OUT/expected" "$RW_OUT/keys" >"$RW_OUT/diff" ||
     rw_fail "projections after the zoom keys differ (expected, received): $(cat "$RW_OUT/diff")"
 echo "zoom: 65 rebuilds with fields of view from 150 down to 0 (identity)"
-rm -f "$trace"
 echo "zoom: passed"

@@ -5,8 +5,8 @@
 # 255, at least the minimum below), and the committed pictures must be what the
 # script makes, within a rasteriser's rounding (as the golden pictures).
 set -eu
-made=$(mktemp -d)
-trap 'rm -rf "$made"' EXIT
+. tests/e2e/harness.sh
+made=$RW_OUT/made
 echo "gallery: rendering into a temporary folder"
 sh scripts/gallery "$made" >/dev/null
 

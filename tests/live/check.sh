@@ -4,23 +4,15 @@
 # output and the located errors on standard error. It draws no frame. Usage
 # errors of the live-editing options need no display.
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
-trap rw_stop EXIT
-# RW_SWAPS: a library that writes the time of every buffer swap to $RW_FRAMETIMES.
-swaps=$RW_OUT/swaps
-# Preloaded by name and folder: LD_PRELOAD splits paths at spaces.
-swaps_lib=$(basename "$RW_SWAPS")
-swaps_dir=$(dirname "$RW_SWAPS")
 out=$RW_OUT/out
 err=$RW_OUT/err
 
-# Runs --check in $DATA; sets status.
+# Runs --check in $DATA under the swap logger; sets status.
 run_check() {
-    rm -f "$swaps"
+    rm -f "$RW_OUT/swaps"
     status=0
-    (cd "$DATA" && RW_FRAMETIMES=$swaps LD_PRELOAD=$swaps_lib LD_LIBRARY_PATH=$swaps_dir \
-        "$RW_BIN" --check --size 64x64 >"$out" 2>"$err") || status=$?
+    (cd "$DATA" && rw_preload && "$RW_BIN" --check --size 64x64 >"$out" 2>"$err") || status=$?
 }
 
 echo "check: --help, and usage errors, without a display"
@@ -49,7 +41,7 @@ run_check
 [ "$status" -eq 0 ] || rw_fail "exited $status: $(cat "$err")"
 [ ! -s "$err" ] || rw_fail "printed on stderr: $(cat "$err")"
 [ ! -s "$out" ] || rw_fail "printed on stdout: $(cat "$out")"
-[ ! -s "$swaps" ] || rw_fail "drew $(wc -l <"$swaps") frames"
+[ "$(rw_swaps)" -eq 0 ] || rw_fail "drew $(rw_swaps) frames"
 
 # What is broken, the located line expected on stderr, and the usual message
 # expected on stdout.
@@ -73,7 +65,7 @@ while IFS='|' read -r broken located message; do
     # Every line is about the broken file.
     others=$(grep -v -F -e "${located%%:*}:" "$err" | grep -v '^libpng ' || true)
     [ -z "$others" ] || rw_fail "$broken: lines about other files: $others"
-    [ ! -s "$swaps" ] || rw_fail "$broken: drew a frame"
+    [ "$(rw_swaps)" -eq 0 ] || rw_fail "$broken: drew $(rw_swaps) frames"
 done <<TABLE
 fragment|shaders/shader3.frag:4:|Fragment Code Error:Shader InfoLog
 vertex|shaders/shader6.vert:3:|Vertex Code Error:Shader InfoLog
@@ -91,8 +83,7 @@ status=0
 [ "$status" -eq 1 ] || rw_fail "--data: exited $status"
 grep -q '^shaders/shader1.frag:2:' "$err" || rw_fail "--data: not located: $(cat "$err")"
 
-echo "check: the swap counter counts the frames of a normal run"
-RW_WRAP='env RW_FRAMETIMES="$swaps" LD_PRELOAD="$swaps_lib" LD_LIBRARY_PATH="$swaps_dir"'
+echo "check: the swap logger counts the frames of a normal run"
 rw_start "$DATA" --size 64x64 --method 3
-rw_until 30 test -s "$swaps" || rw_fail "no frame counted"
+rw_until 30 rw_swaps_reach 1 || rw_fail "no frame counted"
 echo "check: passed"

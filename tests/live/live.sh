@@ -1,8 +1,9 @@
-# Shared by the live-editing tests: a private copy of the shipped shaders and
-# images for the program to watch, saves of flat-coloured programs, and waits
-# for what the window and standard error show. Source after the e2e harness.
+# Shared by the live-editing tests: the end-to-end harness, a private copy of
+# the shipped shaders and images for the program to watch, saves of
+# flat-coloured programs, and waits for what the window and standard error show.
 #
-#   live_copy                 copy shaders/ and images/ into $DATA
+#   LIVE_OPTIONS              the window's options: 200 by 200, point sprites, frozen
+#   live_copy                 a fresh copy of shaders/ and images/ in $DATA
 #   flat_source R G B         a fragment source that paints everything (R, G, B), 0 to 1
 #   reloads                   how many "reloaded" lines standard error holds
 #   live_until_reloads N      wait until it holds N, fail on more
@@ -11,11 +12,14 @@
 #   live_title                the window's title
 #   live_until_drawn          wait for the first frame: the watch is on by then
 
+. tests/e2e/harness.sh
 DATA=$RW_OUT/data
+# Small and quick: frames of point sprites come many times a second.
+LIVE_WIDTH=200
+LIVE_OPTIONS="--size ${LIVE_WIDTH}x$LIVE_WIDTH --method 3 --frozen"
 
 live_copy() {
-    mkdir -p "$DATA"
-    cp -R "$RW_ROOT/shaders" "$RW_ROOT/images" "$DATA/"
+    rw_copy_data "$DATA"
 }
 
 flat_source() {

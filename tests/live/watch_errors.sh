@@ -5,10 +5,7 @@
 # failures of either stage, r while broken, two broken programs, and a
 # program already broken at start-up.
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
-trap rw_stop EXIT
-LIVE_WIDTH=200
 vert=$DATA/shaders/shader2.vert
 frag=$DATA/shaders/shader2.frag
 
@@ -34,9 +31,7 @@ broken_vertex() {
 echo "errors: starting the program with --watch"
 live_copy
 cp "$vert" "$RW_OUT/shader2.vert"
-rw_xserver_start
-rw_start "$DATA" --watch --size 200x200 --method 3 --frozen --shader 2
-rw_wait_window
+rw_open "$DATA" $LIVE_OPTIONS --watch --shader 2
 live_until_drawn
 flat_source 0 1 0 >"$frag"
 live_until_reloads 1
@@ -94,7 +89,7 @@ rw_stop
 echo "errors: a program broken at start-up"
 broken_fragment >"$DATA/shaders/shader4.frag"
 rw_xserver_start
-rw_start "$DATA" --watch --size 200x200 --method 3 --frozen
+rw_start "$DATA" $LIVE_OPTIONS --watch
 RW_WID=""
 window_titled() {
     RW_WID=$(xdotool search --onlyvisible --name '^Tessaline - ' 2>/dev/null | head -n 1) || true

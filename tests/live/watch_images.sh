@@ -3,10 +3,7 @@
 # square shows it at once. A damaged image prints the loader's message and a
 # located error, and the texture stays as it was.
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
-trap rw_stop EXIT
-LIVE_WIDTH=200
 # Program 1 paints the colour of texture set 1's height map.
 map=$DATA/images/1-heightmap.png
 img=$RW_OUT/img.png
@@ -19,9 +16,7 @@ save_image() {
 
 echo "images: starting the program with --watch"
 live_copy
-rw_xserver_start
-rw_start "$DATA" --watch --size 200x200 --method 3 --frozen
-rw_wait_window
+rw_open "$DATA" $LIVE_OPTIONS --watch
 live_until_drawn
 
 n=0
@@ -87,9 +82,7 @@ got=$(grep -v -e '^reloaded ' -e '^images/1-heightmap.png: error: not loaded; th
 
 echo "images: an image missing at start-up, then saved"
 rm "$DATA/images/2-heightmap.png"
-rw_xserver_start
-rw_start "$DATA" --watch --size 200x200 --method 3 --frozen --set 2
-rw_wait_window
+rw_open "$DATA" $LIVE_OPTIONS --watch --set 2
 live_until_drawn
 [ "$(cat "$RW_OUT/stderr")" = "images/2-heightmap.png: error: not loaded" ] ||
     rw_fail "at start-up: $(cat "$RW_OUT/stderr")"

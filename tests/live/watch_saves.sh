@@ -5,10 +5,7 @@
 # A burst of saves is one reload; files of other names do nothing; a removed
 # file stays loaded until it comes back. Each step is checked on the window.
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
-trap rw_stop EXIT
-LIVE_WIDTH=200
 frag=$DATA/shaders/shader2.frag
 new=$RW_OUT/new
 
@@ -46,9 +43,7 @@ save_copy() {
 
 echo "saves: starting the program with --watch"
 live_copy
-rw_xserver_start
-rw_start "$DATA" --watch --size 200x200 --method 3 --frozen --shader 2
-rw_wait_window
+rw_open "$DATA" $LIVE_OPTIONS --watch --shader 2
 live_until_drawn
 # Waits for the next save's reloaded line, one and no more, and notes FILE as
 # the name it must give (checked at the end).

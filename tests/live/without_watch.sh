@@ -3,10 +3,7 @@
 # start-up and on r only. While the light orbits, a marker that has moved
 # twenty ticks' worth since the saves shows that frames went on being drawn.
 set -eu
-. tests/e2e/harness.sh
 . tests/live/live.sh
-trap rw_stop EXIT
-LIVE_WIDTH=200
 shot=$RW_OUT/plain.png
 
 marker_y() {
@@ -18,9 +15,7 @@ marker_moved() {
 
 echo "plain: starting the program without --watch"
 live_copy
-rw_xserver_start
-rw_start "$DATA" --size 200x200 --method 3 --frozen --orbit
-rw_wait_window
+rw_open "$DATA" $LIVE_OPTIONS --orbit
 rw_until 20 marker_y >/dev/null || rw_fail "no light marker"
 start=$(marker_y)
 
@@ -41,6 +36,5 @@ rw_until 20 not_green || rw_fail "r did not rebuild program 1"
 live_shows 'rgb(0,0,255)' && rw_fail "r loaded a saved image"
 
 rw_stop
-[ ! -s "$RW_OUT/stderr" ] || rw_fail "printed on stderr: $(cat "$RW_OUT/stderr")"
-[ ! -s "$RW_OUT/stdout" ] || rw_fail "printed on stdout: $(cat "$RW_OUT/stdout")"
+rw_quiet
 echo "plain: passed"

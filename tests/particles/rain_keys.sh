@@ -3,7 +3,6 @@
 # freezes the particles while they are still drawn, and a again lets them fall.
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 
 shots=$RW_OUT/shots
 mkdir -p "$shots"
@@ -12,11 +11,6 @@ mkdir -p "$shots"
 # and the light marker.
 crop() {
     convert "$1" -crop 400x400+200+200 +repage "$2"
-}
-
-# Number of pixels that differ between two crops.
-differing() {
-    compare -metric AE "$1" "$2" null: 2>&1 || true
 }
 
 # Crops a screenshot of the window into $1.
@@ -31,7 +25,7 @@ shot() {
 steady_shot() {
     deadline=$(($(date +%s) + 60))
     shot "$shots/last.png"
-    while [ $# -gt 1 ] && [ "$(differing "$2" "$shots/last.png")" = 0 ]; do
+    while [ $# -gt 1 ] && [ "$(rw_diff "$2" "$shots/last.png")" = 0 ]; do
         [ "$(date +%s)" -le $deadline ] || rw_fail "the picture never changed for $1"
         sleep 0.3
         shot "$shots/last.png"
@@ -40,7 +34,7 @@ steady_shot() {
         [ "$(date +%s)" -le $deadline ] || rw_fail "the picture never stood still for $1"
         sleep 1
         shot "$shots/now.png"
-        if [ "$(differing "$shots/last.png" "$shots/now.png")" = 0 ]; then
+        if [ "$(rw_diff "$shots/last.png" "$shots/now.png")" = 0 ]; then
             mv "$shots/now.png" "$1"
             return
         fi
@@ -49,19 +43,20 @@ steady_shot() {
 }
 
 expect_differ() {
-    n=$(differing "$1" "$2")
+    n=$(rw_diff "$1" "$2")
     echo "rain_keys: $3: $n pixels differ"
     [ "$n" -gt 50 ] || rw_fail "$3"
 }
 
 echo "rain_keys: starting the program"
-rw_xserver_start
-rw_start .
-rw_wait_window
+rw_open .
 
-echo "rain_keys: point sprites, half a second of rain, then frozen"
+echo "rain_keys: point sprites, twenty frames of rain, then frozen"
+# The window shows before the program has loaded its files: the rain is
+# counted in frames, each of which follows a tick, not in seconds.
 rw_key e
-sleep 0.5
+rw_drawn
+rw_until 60 rw_swaps_reach $(($(rw_swaps) + 20)) || rw_fail "no rain was drawn"
 rw_key a
 steady_shot "$shots/sprites.png"
 
@@ -76,7 +71,7 @@ expect_differ "$shots/sprites.png" "$shots/quads.png" "w changes the picture"
 expect_differ "$shots/quads.png" "$shots/spheres.png" "q changes the picture"
 expect_differ "$shots/spheres.png" "$shots/sprites-again.png" "e changes the picture"
 expect_differ "$shots/sprites.png" "$shots/spheres.png" "q draws otherwise than e"
-n=$(differing "$shots/sprites.png" "$shots/sprites-again.png")
+n=$(rw_diff "$shots/sprites.png" "$shots/sprites-again.png")
 [ "$n" = 0 ] || rw_fail "the frozen rain moved: $n pixels differ"
 
 echo "rain_keys: a again, the rain falls on"

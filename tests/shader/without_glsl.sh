@@ -5,45 +5,39 @@
 # Usage: without_glsl.sh PROGRAM
 set -eu
 program=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. tests/e2e/harness.sh
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# run NAME [VARIABLE=VALUE...]: traces the program into $out/NAME.*; NAME.calls
+# run NAME [VARIABLE=VALUE...]: traces the program into $RW_OUT/NAME.*; NAME.calls
 # gets the calls between the two glFinish that bracket the shader operations.
 run() {
     name=$1
     shift
-    env "$@" apitrace trace -o "$out/$name.trace" "$program" \
-        >"$out/$name.stdout" 2>"$out/$name.stderr" ||
-        fail "$name: the program failed: $(cat "$out/$name.stderr")"
-    apitrace dump --color=never "$out/$name.trace" >"$out/$name.dump"
-    [ "$(grep -c '^[0-9]* glFinish()' "$out/$name.dump")" = 2 ] ||
-        fail "$name: markers not recorded"
+    env "$@" apitrace trace -o "$RW_OUT/$name.trace" "$program" \
+        >"$RW_OUT/$name.stdout" 2>"$RW_OUT/$name.stderr" ||
+        rw_fail "$name: the program failed: $(cat "$RW_OUT/$name.stderr")"
+    apitrace dump --color=never "$RW_OUT/$name.trace" >"$RW_OUT/$name.dump"
+    [ "$(grep -c '^[0-9]* glFinish()' "$RW_OUT/$name.dump")" = 2 ] ||
+        rw_fail "$name: markers not recorded"
     awk '/^[0-9]+ glFinish\(\)/ { inside = !inside; next } inside && /^[0-9]+ / { print $2 }' \
-        "$out/$name.dump" >"$out/$name.calls"
+        "$RW_OUT/$name.dump" >"$RW_OUT/$name.calls"
 }
 
 echo "without_glsl: with GLSL hidden"
 run hidden MESA_EXTENSION_OVERRIDE=-GL_ARB_shading_language_100
-grep -qx 'glsl 0, handles 0 0 0, status 0, location -1' "$out/hidden.stderr" ||
-    fail "hidden: wrong state: $(cat "$out/hidden.stderr")"
+grep -qx 'glsl 0, handles 0 0 0, status 0, location -1' "$RW_OUT/hidden.stderr" ||
+    rw_fail "hidden: wrong state: $(cat "$RW_OUT/hidden.stderr")"
 # Mesa announces the override with one line of its own.
 sed '1{/^Warning: extension .GL_ARB_shading_language_100. cannot be disabled$/d;}' \
-    "$out/hidden.stdout" >"$out/hidden.rest"
-[ ! -s "$out/hidden.rest" ] || fail "hidden: printed [$(cat "$out/hidden.rest")]"
-[ ! -s "$out/hidden.calls" ] || fail "hidden: GL calls made: $(cat "$out/hidden.calls")"
+    "$RW_OUT/hidden.stdout" >"$RW_OUT/hidden.rest"
+[ ! -s "$RW_OUT/hidden.rest" ] || rw_fail "hidden: printed [$(cat "$RW_OUT/hidden.rest")]"
+[ ! -s "$RW_OUT/hidden.calls" ] || rw_fail "hidden: GL calls made: $(cat "$RW_OUT/hidden.calls")"
 
 echo "without_glsl: with GLSL, for comparison"
 run shown
-grep -q '^glsl 1, handles [1-9]' "$out/shown.stderr" ||
-    fail "shown: wrong state: $(cat "$out/shown.stderr")"
+grep -q '^glsl 1, handles [1-9]' "$RW_OUT/shown.stderr" ||
+    rw_fail "shown: wrong state: $(cat "$RW_OUT/shown.stderr")"
 for call in glCreateShaderObjectARB glLinkProgramARB glGetUniformLocationARB \
     glUniform1fARB glUniform1iARB glUseProgramObjectARB glDeleteObjectARB; do
-    grep -q "^$call(" "$out/shown.calls" || fail "shown: no $call recorded"
+    grep -q "^$call(" "$RW_OUT/shown.calls" || rw_fail "shown: no $call recorded"
 done
 echo "without_glsl: passed"

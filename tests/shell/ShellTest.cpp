@@ -224,7 +224,12 @@ TEST_F(ShellTest, MeterRestoresMatricesAndLeavesDepthOnAndRed) {
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
+// Intervals that must stay open begin an hour ahead: however slowly a loaded
+// machine draws the frames, none of them closes such an interval.
+const double hour = 3600.0;
+
 TEST_F(ShellTest, ClosingFrameIsCountedInNeitherInterval) {
+    oldTime = CFAbsoluteTimeGetCurrent() + hour;
     for (int k = 0; k < 5; k++)
         drawFPS();
     EXPECT_EQ(framecount, 5);
@@ -233,14 +238,18 @@ TEST_F(ShellTest, ClosingFrameIsCountedInNeitherInterval) {
     // Pretend the interval began 1.5 s ago; the next frame closes it.
     CFAbsoluteTime begin = CFAbsoluteTimeGetCurrent() - 1.5;
     oldTime = begin;
+    CFAbsoluteTime before = CFAbsoluteTimeGetCurrent();
     drawFPS();
+    CFAbsoluteTime after = CFAbsoluteTimeGetCurrent();
 
     EXPECT_EQ(framecount, 0);
-    EXPECT_GT(oldTime, begin + 1.5); // the closing frame's reading
+    // The new interval begins at the closing frame's reading.
+    EXPECT_GE(oldTime, before);
+    EXPECT_LE(oldTime, after);
     EXPECT_EQ(currentFPS, (float)(5.0 / (oldTime - begin))) << "5 frames, not 6";
-    EXPECT_NEAR(currentFPS, 5.0 / 1.5, 0.1);
 
     float shown = currentFPS;
+    oldTime = CFAbsoluteTimeGetCurrent() + hour;
     drawFPS();
     EXPECT_EQ(framecount, 1);
     EXPECT_EQ(currentFPS, shown);

@@ -4,12 +4,10 @@
 # running and drawing. Usage: faults.sh CASE (the cases are listed below).
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 case_name=$1
 work=$RW_OUT/work
 out=$RW_OUT/stdout
-mkdir -p "$work"
-cp -R "$RW_ROOT/shaders" "$RW_ROOT/images" "$work"
+rw_copy_data "$work"
 
 # A pair that compiles but cannot link: the fragment stage reads a varying
 # that the vertex stage never writes.
@@ -48,24 +46,21 @@ expect_drawing() {
     rw_key minus minus
     rw_drawn
     rw_shot "$RW_OUT/after.png"
-    changed=$(compare -metric AE "$RW_OUT/before.png" "$RW_OUT/after.png" null: 2>&1 || true)
-    [ "${changed%% *}" != 0 ] || rw_fail "the picture did not change after zooming"
-    kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died"
+    [ "$(rw_diff "$RW_OUT/before.png" "$RW_OUT/after.png")" != 0 ] ||
+        rw_fail "the picture did not change after zooming"
+    rw_alive
 }
 
 # Pixels that differ from the picture FILE, the meter's column left out.
 differs_from() {
     rw_shot "$RW_OUT/now.png"
-    d=$(compare -metric AE -extract 680x800+120+0 "$1" "$RW_OUT/now.png" null: 2>&1 || true)
-    echo "${d%% *}"
+    rw_diff "$1" "$RW_OUT/now.png" 680x800+120+0
 }
 
 size() { wc -c <"$out"; }
 
 start() {
-    rw_xserver_start
-    rw_start "$work"
-    rw_wait_window
+    rw_open "$work"
     # Point sprites: lit spheres would take seconds a frame on a software renderer.
     rw_key e
     rw_drawn

@@ -6,7 +6,6 @@
 # light marker. Usage: minimal_gl.sh CASE (the cases are listed below).
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 case_name=$1
 shots=$RW_OUT/shots
 mkdir -p "$shots"
@@ -72,20 +71,13 @@ full)
     ;;
 esac
 
-alive() { kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died after $1"; }
-
 # A small window: Mesa renders on the CPU. In it the surface spans 60..240
 # across and down, the rain falls within 48 of the middle, and the light
 # marker sits where (4, 0, 5) projects.
 size=300
 shot() { rw_shot "$shots/window.png" && convert "$shots/window.png" -crop 260x300+40+0 +repage "$1"; }
-# Number of pixels that differ between two pictures, or within AREA of them.
-differing() {
-    d=$(compare -metric AE ${3:+-extract "$3"} "$1" "$2" null: 2>&1 || true)
-    echo "${d%% *}"
-}
 # The window's picture, the meter left out, differs from FILE.
-differs_from() { shot "$shots/now.png" && [ "$(differing "$1" "$shots/now.png")" != 0 ]; }
+differs_from() { shot "$shots/now.png" && [ "$(rw_diff "$1" "$shots/now.png")" != 0 ]; }
 # The outline of the meter, so a frame has been drawn at the new size.
 frame_shown() {
     rw_shot "$shots/window.png" && [ "$(identify -format %w "$shots/window.png")" = $size ] &&
@@ -96,8 +88,8 @@ raining() {
     shot "$shots/a.png"
     sleep 0.5
     shot "$shots/b.png"
-    moved=$(differing "$shots/a.png" "$shots/b.png")
-    [ "$moved" -gt 50 ] && [ "$(differing "$shots/a.png" "$shots/b.png" 120x120+50+90)" = "$moved" ]
+    moved=$(rw_diff "$shots/a.png" "$shots/b.png")
+    [ "$moved" -gt 50 ] && [ "$(rw_diff "$shots/a.png" "$shots/b.png" 120x120+50+90)" = "$moved" ]
 }
 # Two pictures a second apart agree (frames of sprites come many times a
 # second): the frozen picture stands; it goes to FILE.
@@ -105,13 +97,13 @@ steady() {
     shot "$shots/last.png"
     sleep 1
     shot "$shots/now.png"
-    [ "$(differing "$shots/last.png" "$shots/now.png")" = 0 ] && cp "$shots/now.png" "$1"
+    [ "$(rw_diff "$shots/last.png" "$shots/now.png")" = 0 ] && cp "$shots/now.png" "$1"
 }
 # Waits for a picture unlike FILE, then for it to stand still, into FILE2.
 next_picture() {
     rw_until 60 differs_from "$1" || rw_fail "the picture never changed after $3"
     rw_until 60 steady "$2" || rw_fail "the picture never stood still after $3"
-    alive "$3"
+    rw_alive "$3"
 }
 
 echo "minimal_gl: $case_name: starting the program"
@@ -128,7 +120,7 @@ rw_wait_window
 # Point sprites (or points): lit spheres would take seconds a frame.
 rw_key e
 if ! xdotool windowsize "$RW_WID" $size $size 2>/dev/null; then
-    alive "its window appeared"
+    rw_alive "its window appeared"
     rw_fail "the window could not be resized"
 fi
 rw_until 60 frame_shown || rw_fail "no frame of $size by $size was drawn"
@@ -151,13 +143,13 @@ rw_key q
 next_picture "$shots/quads.png" "$shots/spheres.png" "q"
 rw_key e
 next_picture "$shots/spheres.png" "$shots/points-again.png" "e"
-[ "$(differing "$shots/points.png" "$shots/points-again.png")" = 0 ] ||
+[ "$(rw_diff "$shots/points.png" "$shots/points-again.png")" = 0 ] ||
     rw_fail "e draws the frozen rain otherwise than before"
 
 echo "minimal_gl: $case_name: every digit and a reload"
 for key in 1 2 3 4 5 6 7 8 9 0 r; do
     rw_key "$key"
-    alive "$key"
+    rw_alive "$key"
 done
 # 0 chose the second texture set.
 next_picture "$shots/points.png" "$shots/second-set.png" "0"

@@ -4,27 +4,22 @@
 # build, that the memory it holds stays flat after a warm-up.
 #
 #   RW_BIN             the program
-#   RW_FRAMES_LIB      the frame counter (tests/e2e/frames.c), to read memory
+#   RW_SWAPLOG         the swap logger (tests/support/swaplog.c), to read memory
 #   $1 or RW_SOAK_SECONDS  length of the run after warm-up (default 60)
 #   RW_SOAK_WARMUP     least length of the warm-up (default 60)
 #   RW_SOAK_CHECK_MEMORY  1 to check memory growth (default 1; off under ASan)
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 seconds=${1:-${RW_SOAK_SECONDS:-60}}
 warmup=${RW_SOAK_WARMUP:-60}
 check_memory=${RW_SOAK_CHECK_MEMORY:-1}
 max_growth_kib=2048
-# Mesa's on-disk shader cache would grow the home folder on every reload.
-MESA_SHADER_CACHE_DISABLE=true
-export MESA_SHADER_CACHE_DISABLE
 # Threaded llvmpipe bins each frame into scenes of up to 36 MiB and makes a
 # new one, kept from then on, whenever its rasterisers fall behind, which lit
 # spheres do at random moments: its memory rises in such steps to its limit.
 # Rasterised in the calling thread it uses one scene, so what remains is ours.
 # The sanitizer run keeps the threads.
 if [ "$check_memory" = 1 ]; then
-    [ -n "${RW_FRAMES_LIB:-}" ] || rw_fail "the memory check needs RW_FRAMES_LIB"
     LP_NUM_THREADS=0
     export LP_NUM_THREADS
 fi
@@ -45,12 +40,10 @@ memory_kib() {
     fi
     rw_drawn
     for i in 1 2 3 4 5 6 7 8 9 10; do
-        cut -d' ' -f2 "$RW_OUT/frames" 2>/dev/null || echo 0
+        cut -d' ' -f2 "$RW_OUT/swaps" 2>/dev/null || echo 0
         sleep 0.2
     done | sort -n | head -n 1
 }
-
-alive() { kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died; stderr: $(cat "$RW_OUT/stderr")"; }
 
 drag() {
     xdotool mousemove --window "$RW_WID" 400 400 mousedown 1
@@ -79,12 +72,10 @@ round() {
     rw_key q
     sleep 0.3
     rw_key e
-    alive
+    rw_alive
 }
 
-rw_xserver_start
-rw_start .
-rw_wait_window
+rw_open .
 # Least of the readings in lines FROM to TO of FILE.
 floor() { sed -n "$2,$3p" "$1" | sort -n | head -n 1; }
 
@@ -132,21 +123,15 @@ echo "soak: $rounds rounds, the floor of the heap in use moved by $growth KiB"
 # come, once a sphere frame still in progress has finished.
 new_frame() {
     rw_shot "$RW_OUT/b.png"
-    changed=$(compare -metric AE "$RW_OUT/a.png" "$RW_OUT/b.png" null: 2>&1 || true)
-    [ "${changed%% *}" != 0 ]
+    [ "$(rw_diff "$RW_OUT/a.png" "$RW_OUT/b.png")" != 0 ]
 }
 rw_shot "$RW_OUT/a.png"
 rw_until 60 new_frame || rw_fail "no new frames for a minute"
 
-alive
+rw_alive
 rw_stop
-if [ -s "$RW_OUT/stdout" ] || [ -s "$RW_OUT/stderr" ]; then
-    echo "unexpected output:" >&2
-    cat "$RW_OUT/stdout" "$RW_OUT/stderr" >&2
-    exit 1
-fi
+rw_quiet
 if [ "$check_memory" = 1 ] && [ "$growth" -ge $max_growth_kib ]; then
-    echo "FAIL: the heap in use grew by $growth KiB" >&2
-    exit 1
+    rw_fail "the heap in use grew by $growth KiB"
 fi
 echo "soak: passed"

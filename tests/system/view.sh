@@ -4,9 +4,6 @@
 # nothing and keep drawing, with the picture filling the new window.
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
-
-alive() { kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died after $1"; }
 
 # Width and height of the window's screenshot.
 shot_size() {
@@ -58,9 +55,7 @@ expect_filled() {
         rw_fail "in $w by $h the square's row at 30 % is at ($box), not ($x0 .. $x1)"
 }
 
-rw_xserver_start
-rw_start .
-rw_wait_window
+rw_open .
 # Point sprites: lit spheres would take seconds a frame on a software
 # renderer. The rain frozen while it is still at the centre, clear of the
 # square's edges that the shots measure.
@@ -69,11 +64,11 @@ rw_key e a
 i=0
 while [ $i -lt 25 ]; do rw_key minus; i=$((i + 1)); done
 rw_drawn
-alive "zooming out past 150 degrees"
+rw_alive "zooming out past 150 degrees"
 i=0
 while [ $i -lt 35 ]; do rw_key equal; i=$((i + 1)); done
 rw_drawn
-alive "zooming in past 0 degrees"
+rw_alive "zooming in past 0 degrees"
 i=0
 while [ $i -lt 9 ]; do rw_key minus; i=$((i + 1)); done
 
@@ -81,7 +76,7 @@ for size in "1000 500" "300 700" "1 1" "800 800"; do
     # shellcheck disable=SC2086
     xdotool windowsize "$RW_WID" $size
     rw_drawn
-    alive "resizing to $size"
+    rw_alive "resizing to $size"
     [ "$(shot_size)" = "$size" ] || rw_fail "window is $(shot_size), not $size"
     [ "$size" = "1 1" ] || expect_filled $size
 done
@@ -96,7 +91,7 @@ for key in x y z; do
 done
 xdotool mouseup 1
 rw_drawn
-alive "snapping during a drag"
+rw_alive "snapping during a drag"
 
 # The last drag step's turn stopped at the release: the picture stands still
 # apart from the rain, and the scene is still there after the snaps.
@@ -105,11 +100,9 @@ rw_drawn
 rw_shot "$RW_OUT/a.png"
 rw_drawn
 rw_shot "$RW_OUT/b.png"
-diff=$(compare -metric AE -extract 600x800+100+0 "$RW_OUT/a.png" "$RW_OUT/b.png" null: 2>&1 || true)
-[ "${diff%% *}" = 0 ] || rw_fail "the scene still turns after the release ($diff pixels changed)"
+diff=$(rw_diff "$RW_OUT/a.png" "$RW_OUT/b.png" 600x800+100+0)
+[ "$diff" = 0 ] || rw_fail "the scene still turns after the release ($diff pixels changed)"
 
 rw_stop
-if [ -s "$RW_OUT/stdout" ] || [ -s "$RW_OUT/stderr" ]; then
-    rw_fail "unexpected output: $(cat "$RW_OUT/stdout" "$RW_OUT/stderr")"
-fi
+rw_quiet
 echo "view: passed"

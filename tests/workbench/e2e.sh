@@ -8,26 +8,14 @@
 #   missing-shader  a missing shader file prints the build's message, the program runs on
 set -eu
 . tests/e2e/harness.sh
-trap rw_stop EXIT
 case_name=$1
-# A failure shows what the program said.
-rw_fail() {
-    echo "FAIL: $*" >&2
-    for f in stdout stderr; do
-        [ ! -s "$RW_OUT/$f" ] || sed "s/^/$f: /" "$RW_OUT/$f" >&2
-    done
-    rw_stop
-    exit 1
-}
 work=$RW_OUT/work
 out=$RW_OUT/stdout
-mkdir -p "$work"
-cp -R "$RW_ROOT/shaders" "$RW_ROOT/images" "$work"
+rw_copy_data "$work"
 
 # Differing pixels between two shots, the frame-rate meter's column left out.
 differing() {
-    d=$(compare -metric AE -extract 680x800+120+0 "$1" "$2" null: 2>&1 || true)
-    echo "${d%% *}"
+    rw_diff "$1" "$2" 680x800+120+0
 }
 
 # Press keys, wait for a frame drawn after them, take a shot.
@@ -38,9 +26,7 @@ press_and_shoot() {
 }
 
 start() {
-    rw_xserver_start
-    rw_start "$work"
-    rw_wait_window
+    rw_open "$work"
     # Point sprites, since lit spheres take seconds a frame on a software
     # renderer; the rain frozen, so that only the surface changes between shots.
     press_and_shoot "e a" "$RW_OUT/start.png"
@@ -50,10 +36,6 @@ expect_output() {
     printf '%s' "$1" >"$RW_OUT/expected"
     cmp -s "$RW_OUT/expected" "$out" ||
         rw_fail "standard output differs; expected [$1] got [$(cat "$out")]"
-}
-
-expect_running() {
-    kill -0 "$RW_PID" 2>/dev/null || rw_fail "the program died"
 }
 
 case $case_name in
@@ -94,7 +76,7 @@ reload)
     [ "$(grep -c InfoLog "$out")" = 1 ] || rw_fail "more than one failure: $(cat "$out")"
     [ "$(differing "$RW_OUT/effect.png" "$RW_OUT/broken.png")" = 0 ] ||
         rw_fail "the earlier program no longer draws"
-    expect_running
+    rw_alive
 
     echo "changing the effect to plain red and reloading"
     printed=$(wc -c <"$out")
@@ -120,7 +102,7 @@ missing-image)
     [ "$(differing "$RW_OUT/set2.png" "$RW_OUT/set2-pom.png")" -gt 500 ] ||
         rw_fail "the surface does not change"
     expect_output "File could not be opened."
-    expect_running
+    rw_alive
     ;;
 missing-shader)
     rm "$work/shaders/shader5.vert"
@@ -133,12 +115,11 @@ missing-shader)
     press_and_shoot 6 "$RW_OUT/steep.png"
     [ "$(differing "$RW_OUT/unbuilt.png" "$RW_OUT/steep.png")" -gt 500 ] ||
         rw_fail "the surface does not change"
-    expect_running
+    rw_alive
     ;;
 *)
     rw_fail "unknown case $case_name"
     ;;
 esac
 rw_stop
-rm -rf "$RW_OUT"
 echo "ok: $case_name"

@@ -3,12 +3,11 @@
 # into a temporary folder and compare byte for byte.
 # Usage: images-regenerate.sh GENERATOR   (run from the repository root)
 set -eu
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. tests/e2e/harness.sh
 
-echo "regenerating the images into $out"
-"$1" "$out"
+echo "regenerating the images into $RW_OUT"
+"$1" "$RW_OUT"
 for f in 1-heightmap.png 1-normalmap.png 2-heightmap.png 2-normalmap.png rain.png; do
     echo "comparing images/$f"
-    cmp "images/$f" "$out/$f"
+    cmp "images/$f" "$RW_OUT/$f"
 done

@@ -4,13 +4,12 @@
 # lies between the two glFinish calls that bracket the stretch.
 # Usage: nothing-before-loading.sh TESTBINARY   (under an X server)
 set -eu
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. tests/e2e/harness.sh
 
 echo "tracing the test"
-apitrace trace -o "$out/t.trace" "$1" --gtest_filter=Workbench.NothingBeforeLoading >"$out/log" 2>&1 ||
-    { cat "$out/log"; exit 1; }
-apitrace dump --color=never "$out/t.trace" >"$out/dump"
+apitrace trace -o "$RW_OUT/t.trace" "$1" --gtest_filter=Workbench.NothingBeforeLoading >"$RW_OUT/log" 2>&1 ||
+    { cat "$RW_OUT/log"; exit 1; }
+apitrace dump --color=never "$RW_OUT/t.trace" >"$RW_OUT/dump"
 
 echo "looking for calls between the markers"
 awk '/glFinish\(\)/ { finishes++; next }
@@ -18,6 +17,6 @@ awk '/glFinish\(\)/ { finishes++; next }
      END {
          if (finishes != 2) { print finishes + 0 " glFinish calls instead of 2"; bad = 1 }
          exit bad
-     }' "$out/dump"
+     }' "$RW_OUT/dump"
 # The trace does hold calls: the checks after the stretch.
-grep -q 'glGetIntegerv(pname = GL_CURRENT_PROGRAM' "$out/dump"
+grep -q 'glGetIntegerv(pname = GL_CURRENT_PROGRAM' "$RW_OUT/dump"

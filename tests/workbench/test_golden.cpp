@@ -2,7 +2,9 @@
 // both texture sets, with the program's camera, projection and light, drawn
 // into a framebuffer object and compared with tests/workbench/golden/. Each
 // is drawn head on, as the program starts, and turned as a trackball drag
-// would turn it, where the parallax effects differ the most.
+// would turn it, where the parallax effects differ the most. Effect 8 is also
+// drawn under a sky light, ambient only, where its ambient occlusion is all
+// the picture shows: under the program's light it is a few levels at most.
 //
 // RAINWRIGHT_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 
@@ -36,15 +38,26 @@ std::vector<unsigned char> render(bool turned = false) {
     });
 }
 
+// Light 0 with its ambient part at full strength and no other: each point
+// shows its colour times the share of the sky it sees.
+void setSkyLight() {
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, white);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, black);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+}
+
 struct Picture {
     int program; // 1 to 8, the key that selects it
     int set;     // 0 or 1
     bool turned;
+    bool sky; // under the sky light instead of the program's
 };
 
 std::string pictureName(const Picture& p) {
     return "shader" + std::to_string(p.program) + "-set" + std::to_string(p.set + 1) +
-           (p.turned ? "-turned" : "");
+           (p.turned ? "-turned" : "") + (p.sky ? "-sky" : "");
 }
 
 void PrintTo(const Picture& p, std::ostream* os) {
@@ -59,6 +72,8 @@ TEST_P(Golden, SurfaceMatchesThePicture) {
     loadResources();
     ASSERT_EQ(testing::internal::GetCapturedStdout(), "");
     setProgramLight();
+    if (p.sky)
+        setSkyLight();
     selectShader(p.set == 0 ? 9 : 0);
     selectShader(p.program);
     std::vector<unsigned char> pixels = render(p.turned);
@@ -71,7 +86,9 @@ std::vector<Picture> allPictures() {
     for (bool turned : {false, true})
         for (int set = 0; set < 2; set++)
             for (int program = 1; program <= 8; program++)
-                pictures.push_back({program, set, turned});
+                pictures.push_back({program, set, turned, false});
+    for (int set = 0; set < 2; set++)
+        pictures.push_back({8, set, false, true});
     return pictures;
 }
 
