@@ -143,7 +143,8 @@ void readyToDraw(benchmark::State& state) {
         parseMaterialSpec("colour=" + colourFile() + ",height=" + heightFile(), spec, error);
         auto start = std::chrono::steady_clock::now();
         silenced([&] {
-            loadMaterials({spec});
+            addMaterials({spec});
+            loadMaterials();
             glFinish();
         });
         firstLoadMs =

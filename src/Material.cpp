@@ -36,7 +36,13 @@ struct Material {
 };
 
 std::vector<Material> materials;
+int loadedUpTo = 0;   // materials tried so far
 int announcedSet = 0; // the set the last line said was shown
+struct MaterialFile {
+    int material;
+    std::string path;
+};
+std::vector<MaterialFile> watchedFiles;
 
 std::string lowered(std::string text) {
     for (char& c : text)
@@ -609,11 +615,21 @@ bool findMaps(const std::vector<std::string>& fileNames, const bool skip[roles],
     return true;
 }
 
-void loadMaterials(const std::vector<MaterialSpec>& specs) {
+void addMaterials(const std::vector<MaterialSpec>& specs) {
     for (const MaterialSpec& spec : specs) {
         materials.push_back({spec, materialName(spec), false});
-        load((int)materials.size() - 1, "is left out");
+        // What cannot be found now is said when it is loaded.
+        Prepared p;
+        findFiles(spec, p);
+        for (const NamedFile& file : p.files)
+            if (!file.path.empty())
+                watchedFiles.push_back({(int)materials.size() - 1, file.path});
     }
+}
+
+void loadMaterials() {
+    for (; loadedUpTo < materialCount(); loadedUpTo++)
+        load(loadedUpTo, "is left out");
 }
 
 bool reloadMaterial(int m) {
@@ -637,14 +653,16 @@ int setOfMaterial(int m) {
     return numberOfSets + m;
 }
 
-std::vector<std::string> materialFiles(int m) {
-    Prepared p;
-    findFiles(materials[m].spec, p);
-    std::vector<std::string> files;
-    for (const NamedFile& file : p.files)
-        if (!file.path.empty())
-            files.push_back(file.path);
-    return files;
+int materialFileCount() {
+    return (int)watchedFiles.size();
+}
+
+const char* materialFilePath(int file) {
+    return watchedFiles[file].path.c_str();
+}
+
+int materialOfFile(int file) {
+    return watchedFiles[file].material;
 }
 
 int setCount() {

@@ -54,20 +54,27 @@ struct FoundMaps {
 bool findMaps(const std::vector<std::string>& fileNames, const bool skip[roles], FoundMaps& found,
               std::string& error);
 
-// Loads each material into the set after the shipped ones and the materials
-// before it, with a line on standard output for each (its maps, their sizes
-// and depths, how long it took); one that fails is left out, with a line on
-// standard error naming its file and what is wrong. Needs the GL context.
-void loadMaterials(const std::vector<MaterialSpec>& specs);
+// Gives each material the set after the shipped ones and the materials before
+// it, and finds its files (the watch follows them from the start).
+void addMaterials(const std::vector<MaterialSpec>& specs);
+// Loads every material added and not yet loaded, with a line on standard
+// output for each (its maps, their sizes and depths, how long it took); one
+// that fails is left out, with a line on standard error naming its file and
+// what is wrong. Needs the GL context.
+void loadMaterials();
 // Loads material m again from its files into the textures it has, as on a
 // save: true when it loaded; a failure keeps what was shown, with its line.
 bool reloadMaterial(int m);
 
 int materialCount(); // materials given
 bool materialLoaded(int m);
-int materialFailures();                        // materials given that did not load
-int setOfMaterial(int m);                      // the texture set index, numberOfSets + m
-std::vector<std::string> materialFiles(int m); // the files it was read from, absolute
+int materialFailures();   // materials given that did not load
+int setOfMaterial(int m); // the texture set index, numberOfSets + m
+// The files of every material as the watch follows them, absolute: those
+// found or named when it was added, material by material.
+int materialFileCount();
+const char* materialFilePath(int file);
+int materialOfFile(int file);
 
 // The sets of the run: the shipped ones and one a material given. A set whose
 // material did not load cannot be shown.

@@ -111,12 +111,13 @@ void startUp(const Options& options, const Shell& shell) {
     setRainSystem(*shell.rain);
     // What the watch and the check report includes the warnings of what built.
     Shader::keepAllLogs = options.watch || options.check;
+    addMaterials(options.materials);
     if (options.watch)
         startWatch();
     if (!options.screenshot.empty() || options.benchmark > 0.0)
         awaitWindow(options);
     shell.init(options.width, options.height);
-    loadMaterials(options.materials);
+    loadMaterials();
     if (options.check)
         return;
     if (options.watch)

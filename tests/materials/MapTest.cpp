@@ -243,7 +243,7 @@ TEST_F(MapFiles, EveryKindOfPNGAsImageMagickReadsIt) {
         const char* args;
         int fileBits;
         bool grey;
-        const char* format;
+        const char* format = ""; // ImageMagick's own choice
     } kinds[] = {
         {"grey1.png", "-size 13x7 pattern:checkerboard -type bilevel -depth 1", 1, true},
         {"grey2.png", "-size 13x7 gradient: -depth 2 -type grayscale", 2, true},
@@ -266,7 +266,7 @@ TEST_F(MapFiles, EveryKindOfPNGAsImageMagickReadsIt) {
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        std::string file = make(kind.name, kind.args, kind.format ? kind.format : "");
+        std::string file = make(kind.name, kind.args, kind.format);
         std::string error;
         MapImage map;
         if (kind.grey) {

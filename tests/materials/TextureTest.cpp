@@ -54,7 +54,8 @@ TEST(MaterialTextures, TheShadersLayoutAtTheColourMapsSize) {
     GLint boundBefore = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
     testing::internal::CaptureStdout();
-    loadMaterials({spec});
+    addMaterials({spec});
+    loadMaterials();
     std::string said = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(materialLoaded(0)) << said;
     EXPECT_NE(said.find("height map 150x100 resampled to the colour map's 300x200"),
