@@ -386,14 +386,19 @@ bool applySources(int k, const std::vector<bool>& ready) {
 }
 
 // Loads each material with a saved file again, once however many were saved:
-// a saved height map derives its normal map again.
+// a saved height map derives its normal map again. A file that serves two
+// materials is said once.
 bool applyMaterials(const std::vector<bool>& ready) {
     const int first = sourceFiles + imageCount();
     std::vector<bool> saved(materialCount(), false);
+    std::vector<std::string> said;
     for (int f = 0; f < materialFileCount(); f++) {
         if (!ready[first + f])
             continue;
-        fprintf(stderr, "reloaded %s\n", materialFilePath(f));
+        if (std::find(said.begin(), said.end(), materialFilePath(f)) == said.end()) {
+            fprintf(stderr, "reloaded %s\n", materialFilePath(f));
+            said.push_back(materialFilePath(f));
+        }
         saved[materialOfFile(f)] = true;
     }
     for (int m = 0; m < materialCount(); m++)
