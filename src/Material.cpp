@@ -515,6 +515,8 @@ bool load(int m, const char* consequence) {
 std::string materialName(const MaterialSpec& spec) {
     const NamedFile& named = spec.folder.path.empty() ? spec.named[colourRole] : spec.folder;
     fs::path path = fs::path(named.path);
+    if (path.filename().empty()) // a folder named with a slash at its end
+        path = path.parent_path();
     return (spec.folder.path.empty() ? path.stem() : path.filename()).string();
 }
 
