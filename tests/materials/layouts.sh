@@ -93,6 +93,17 @@ LINES
 [ "$(wc -l <"$err")" = 5 ] || rw_fail "more on stderr: $(cat "$err")"
 grep -q '^set 7 brick_wall: colour' "$out" || rw_fail "the good material did not load: $(cat "$out")"
 
+echo "layouts: a GL before 2.0 says which sizes it cannot show"
+status=0
+MESA_GL_VERSION_OVERRIDE=1.4 MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_non_power_of_two \
+    "$RW_BIN" --check --size 64x64 --material colour=images/1-heightmap.png \
+    --material "$RW_OUT/brick_wall" >"$out" 2>"$err" || status=$?
+[ $status = 1 ] || rw_fail "exited $status"
+grep -q -x -F "$RW_OUT/brick_wall/brick_wall_diff_1k.jpg: error: is 300x200, which this GL cannot show: before OpenGL 2.0 (or ARB_texture_non_power_of_two) a texture's sides are powers of two; set 4 brick_wall is left out" \
+    "$err" || rw_fail "no message for the size: $(cat "$err")"
+grep -q '^set 3 1-heightmap: colour images/1-heightmap.png 512x512' "$out" ||
+    rw_fail "the 512 by 512 material did not load: $(cat "$out")"
+
 echo "layouts: --screenshot counts the failures"
 status=0
 "$RW_BIN" --size 64x64 --method 3 --material "$bad/nocolour" --material "$RW_OUT/brick_wall" \
