@@ -363,7 +363,6 @@ bool prepare(const MaterialSpec& spec, const std::string& set, Prepared& p) {
         return false;
     matchSizes(set, p);
     completeNormals(spec, p);
-    composeColourAndHeight(p);
     return true;
 }
 
@@ -406,13 +405,21 @@ GLenum upload(GLuint name, GLint internalFormat, GLenum format, GLenum type, con
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &largest);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(wanted, largest));
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, map.width, map.height, 0, format, type,
-                 map.data.data());
-    MapImage level;
-    for (int n = 1; map.width >> (n - 1) > 1 || map.height >> (n - 1) > 1; n++) {
-        level = halved(n == 1 ? map : level);
-        glTexImage2D(GL_TEXTURE_2D, n, internalFormat, level.width, level.height, 0, format, type,
-                     level.data.data());
+    // Each level is halved on other threads while the GL takes the one before.
+    const MapImage* level = &map;
+    MapImage halves[2];
+    for (int n = 0;; n++) {
+        bool last = level->width == 1 && level->height == 1;
+        MapImage& next = halves[n % 2];
+        std::thread halving;
+        if (!last)
+            halving = std::thread([&next, level] { next = halved(*level); });
+        glTexImage2D(GL_TEXTURE_2D, n, internalFormat, level->width, level->height, 0, format, type,
+                     level->data.data());
+        if (last)
+            break;
+        halving.join();
+        level = &next;
     }
     return glGetError();
 }
@@ -421,10 +428,10 @@ GLenum upload(GLuint name, GLint internalFormat, GLenum format, GLenum type, con
 // are given the new pictures. The active unit's binding and the unpack
 // alignment are left as they were.
 bool makeTextures(int set, Prepared& p) {
-    const MapImage& unit0 = p.colourAndHeight;
-    GLint internal0 = unit0.wide ? GL_RGBA16 : GL_RGBA8;
-    GLenum type0 = unit0.wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE;
-    std::string refusal = glRefusal(unit0, internal0, GL_RGBA, type0);
+    bool wide = p.maps[heightRole].wide;
+    GLint internal0 = wide ? GL_RGBA16 : GL_RGBA8;
+    GLenum type0 = wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE;
+    std::string refusal = glRefusal(p.maps[colourRole], internal0, GL_RGBA, type0);
     if (!refusal.empty())
         return fail(p, p.files[colourRole].shown, refusal);
 
@@ -439,10 +446,13 @@ bool makeTextures(int set, Prepared& p) {
             textures[set][unit] = (int)name;
         }
     }
-    GLenum error = upload((GLuint)textures[set][0], internal0, GL_RGBA, type0, unit0);
+    // The colour and height are composed on other threads while the GL takes the normals.
+    std::thread composing([&p] { composeColourAndHeight(p); });
+    GLenum error =
+        upload((GLuint)textures[set][1], GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, p.maps[normalRole]);
+    composing.join();
     if (error == GL_NO_ERROR)
-        error =
-            upload((GLuint)textures[set][1], GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, p.maps[normalRole]);
+        error = upload((GLuint)textures[set][0], internal0, GL_RGBA, type0, p.colourAndHeight);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
     glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
     if (error != GL_NO_ERROR)
