@@ -79,40 +79,57 @@ void reportFailureCount(int failures) {
                 materialCount() == 1 ? "material" : "materials");
 }
 
-// Where the GL gave no log, a failure still has a line of its own.
-static std::string locatedOrSaid(const std::string& located, const std::string& file,
-                                 const char* what) {
-    return located.empty() ? file + ": error: " + what + "\n" : located;
+// A line of the program's own, where the GL gave none.
+static Diagnostics said(const std::string& file, const char* severity, const char* what) {
+    Diagnostics d;
+    d.lines = file + ": " + severity + ": " + what + "\n";
+    if (std::string(severity) == "error") {
+        d.errors = 1;
+        d.firstError = d.lines.substr(0, d.lines.size() - 1);
+    } else {
+        d.warnings = 1;
+    }
+    return d;
+}
+
+// Where the GL's log of a failure says no error, the failure still has one.
+static Diagnostics withError(Diagnostics located, const std::string& file, const char* what) {
+    if (located.errors == 0)
+        located += said(file, "error", what);
+    return located;
 }
 
 // One stage: a file that could not be read, the errors of a failed compile,
 // or the warnings of one that succeeded.
-static std::string stageDiagnostics(const std::string& file, bool unreadable, bool compiled,
-                                    const std::string& log) {
+static Diagnostics stageDiagnostics(const std::string& file, const std::string& source,
+                                    bool unreadable, bool compiled, const std::string& log) {
     if (unreadable && !compiled)
-        return file + ": error: cannot be read\n";
-    std::string out;
+        return said(file, "error", "cannot be read");
+    Diagnostics out;
     if (unreadable)
-        out = file + ": warning: cannot be read; the source read before is built\n";
-    std::string located = locateCompileLog(file, log);
-    return out + (compiled ? located : locatedOrSaid(located, file, "does not compile"));
+        out = said(file, "warning", "cannot be read; the source read before is built");
+    Diagnostics located = locateCompileLog(file, source, log);
+    out += compiled ? located : withError(located, file, "does not compile");
+    return out;
 }
 
-std::string locatedDiagnostics(int k) {
+Diagnostics locatedDiagnostics(int k) {
     const std::string vertex = vertexFiles[k], fragment = fragmentFiles[k];
     if (!hasShaderPrograms())
-        return vertex + ", " + fragment + ": error: the GL cannot run GLSL programs\n";
-    const BuildRecord& build = shaders[k].lastBuild();
-    std::string out =
-        stageDiagnostics(vertex, build.vertexUnreadable, build.vertexCompiled, build.vertexLog);
+        return said(vertex + ", " + fragment, "error", "the GL cannot run GLSL programs");
+    const Shader& shader = shaders[k];
+    const BuildRecord& build = shader.lastBuild();
+    Diagnostics out = stageDiagnostics(vertex, shader.vertexCode(), build.vertexUnreadable,
+                                       build.vertexCompiled, build.vertexLog);
     // A fragment stage after a vertex stage that failed was not compiled.
     if (build.vertexCompiled)
-        out += stageDiagnostics(fragment, build.fragmentUnreadable, build.fragmentCompiled,
-                                build.fragmentLog);
+        out += stageDiagnostics(fragment, shader.fragmentCode(), build.fragmentUnreadable,
+                                build.fragmentCompiled, build.fragmentLog);
     if (build.fragmentCompiled) {
-        std::string located = locateLinkLog(vertex, fragment, build.linkLog);
+        Diagnostics located = locateLinkLog(vertex, shader.vertexCode(), fragment,
+                                            shader.fragmentCode(), build.linkLog);
         out += build.linked ? located
-                            : locatedOrSaid(located, vertex + ", " + fragment, "does not link");
+                            : withError(located, vertex + ", " + fragment, "does not link");
     }
     return out;
 }
@@ -128,7 +145,7 @@ bool reportResources() {
     fflush(stdout);
     bool allBuilt = true;
     for (int k = 0; k < numberOfShaders; k++) {
-        fputs(locatedDiagnostics(k).c_str(), stderr);
+        fputs(locatedDiagnostics(k).lines.c_str(), stderr);
         allBuilt = programBuilt(k) && allBuilt;
     }
     for (int image = 0; image < imageCount(); image++)

@@ -3,6 +3,8 @@
 // each mode words its own way.
 #pragma once
 
+#include "Diagnostics.h"
+
 #include <string>
 
 class ParticleSystem;
@@ -32,9 +34,8 @@ int countFailures();
 void reportFailureCount(int failures);
 
 // The errors and warnings of program k's last build, as compilers print them
-// (Diagnostics.h), each line ending in a line break; empty when it built
-// without a word.
-std::string locatedDiagnostics(int k);
+// (Diagnostics.h); no lines when it built without a word.
+Diagnostics locatedDiagnostics(int k);
 
 // The located diagnostics of every program, then a line for each image that
 // did not load, on standard error. True when everything loaded and built.

@@ -363,9 +363,9 @@ void updateWindowTitle() {
 void reportProgram(int k) {
     // The messages on standard output come first, also in a terminal.
     fflush(stdout);
-    std::string located = locatedDiagnostics(k);
-    fputs(located.c_str(), stderr);
-    programError[k] = programBuilt(k) ? "" : firstError(located);
+    Diagnostics located = locatedDiagnostics(k);
+    fputs(located.lines.c_str(), stderr);
+    programError[k] = programBuilt(k) ? "" : located.firstError;
 }
 
 // Applies what is ready of program k's two sources; false when nothing was.
@@ -491,6 +491,6 @@ void reportRebuiltPrograms() {
 void reportStartUp() {
     reportResources();
     for (int k = 0; k < numberOfShaders; k++)
-        programError[k] = programBuilt(k) ? "" : firstError(locatedDiagnostics(k));
+        programError[k] = programBuilt(k) ? "" : locatedDiagnostics(k).firstError;
     updateWindowTitle();
 }

@@ -13,6 +13,9 @@
  *                          frame shown (at a third of the viewport's width and
  *                          height, on the test square), for the benchmarks'
  *                          start-up time and reload latency.
+ *   RW_SWAPLOG_AT=FX,FY    with RW_SWAPLOG_TIMES, read the pixel at these
+ *                          fractions of the viewport's width and height
+ *                          instead (from its lower left corner).
  */
 #define _GNU_SOURCE
 #include <GL/gl.h>
@@ -30,8 +33,12 @@ typedef void (*SwapFunction)(Display*, GLXDrawable);
 static void readPixel(unsigned char pixel[4]) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glReadPixels(viewport[0] + viewport[2] / 3, viewport[1] + viewport[3] / 3, 1, 1, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixel);
+    double fx = 1.0 / 3.0, fy = 1.0 / 3.0;
+    const char* at = getenv("RW_SWAPLOG_AT");
+    if (at)
+        sscanf(at, "%lf,%lf", &fx, &fy);
+    glReadPixels(viewport[0] + (int)(viewport[2] * fx), viewport[1] + (int)(viewport[3] * fy), 1, 1,
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 static void writeTime(FILE* out, const unsigned char pixel[4]) {
