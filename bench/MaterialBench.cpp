@@ -3,7 +3,7 @@
 // textures ready to draw, against libpng alone decoding the same two files
 // one after the other, and the steps between. Run under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/rainwright_material_bench
-// It writes its two files under $TMPDIR (or /tmp) and removes them at the end.
+// It writes its two files in the temporary folder and removes them at the end.
 #include "Material.h"
 #include "MaterialImage.h"
 #include "NormalMap.h"
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <png.h>
 #include <string>
 #include <unistd.h>
@@ -30,8 +31,8 @@ double firstLoadMs = 0.0; // the program's case: the first material of a fresh G
 
 std::string folder() {
     static std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/materialbench.XXXXXX";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "materialbench.XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         return std::string(made ? made : ".");
     }();
@@ -138,12 +139,12 @@ void readyToDraw(benchmark::State& state) {
         dup2(out, 1);
     };
     if (!loaded) {
-        MaterialSpec spec;
+        MaterialOption option;
         std::string error;
-        parseMaterialSpec("colour=" + colourFile() + ",height=" + heightFile(), spec, error);
+        readMaterialOption("colour=" + colourFile() + ",height=" + heightFile(), option, error);
         auto start = std::chrono::steady_clock::now();
         silenced([&] {
-            addMaterials({spec});
+            addMaterials({option});
             loadMaterials();
             glFinish();
         });

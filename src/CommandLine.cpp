@@ -188,9 +188,9 @@ static CLI::Validator positiveSecondsValidator() {
 
 static CLI::Validator materialValidator() {
     return unnamedValidator([](std::string& text) {
-        MaterialSpec spec;
+        MaterialOption option;
         std::string error;
-        if (!parseMaterialSpec(text, spec, error))
+        if (!readMaterialOption(text, option, error))
             return "'" + text + "' " + error;
         return std::string();
     });
@@ -221,7 +221,7 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
                    "add a material as the next texture set, from 3 up to " +
                        std::to_string(numberOfSets + maxMaterials) +
                        ": DIR[,KEY=VALUE...] or KEY=FILE,... (see below)")
-        ->type_name("SPEC")
+        ->type_name("MATERIAL")
         ->allow_extra_args(false)
         ->check(materialValidator());
     app.add_option("--method", o.method,
@@ -308,7 +308,7 @@ static int readMaterials(Texts& t, Options& o) {
     for (const std::string& text : t.materials) {
         o.materials.emplace_back();
         std::string error;
-        parseMaterialSpec(text, o.materials.back(), error);
+        readMaterialOption(text, o.materials.back(), error);
     }
     if (t.set.empty())
         return goOn;

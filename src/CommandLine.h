@@ -22,12 +22,12 @@ struct Options {
     bool rotate = false;                          // rotation was given
     float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // degrees, then the axis
     int ticks = 0;
-    std::string screenshot;              // absolute; empty: no screenshot
-    double benchmark = 0.0;              // seconds per drawing method; 0: no benchmark
-    std::string json;                    // absolute; empty: no JSON
-    bool watch = false;                  // apply saved shaders and images while running
-    bool check = false;                  // load and build everything, report, exit
-    std::vector<MaterialSpec> materials; // texture sets 3 and up, each as given and read
+    std::string screenshot;                // absolute; empty: no screenshot
+    double benchmark = 0.0;                // seconds per drawing method; 0: no benchmark
+    std::string json;                      // absolute; empty: no JSON
+    bool watch = false;                    // apply saved shaders and images while running
+    bool check = false;                    // load and build everything, report, exit
+    std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
 };
 
 // What parseCommandLine returns when the program is to go on.

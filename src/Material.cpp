@@ -30,7 +30,7 @@ const float largestDepth = 1.0f; // texture units: the whole square's width
 const float largestBias = 1.0f;
 
 struct Material {
-    MaterialSpec spec;
+    MaterialOption option;
     std::string name;
     bool loaded = false;
 };
@@ -63,15 +63,15 @@ bool readNumber(const std::string& text, float lowest, float highest, float& val
            value <= highest;
 }
 
-bool readKey(const std::string& key, const std::string& value, MaterialSpec& spec,
+bool readKey(const std::string& key, const std::string& value, MaterialOption& option,
              std::string& error) {
     auto file = [&](int role, bool directX) {
-        if (!spec.named[role].path.empty()) {
+        if (!option.named[role].path.empty()) {
             error = "names a " + std::string(roleNames[role]) + " map twice";
             return false;
         }
-        spec.named[role] = namedFile(value);
-        spec.namedDirectX = spec.namedDirectX || directX;
+        option.named[role] = namedFile(value);
+        option.namedDirectX = option.namedDirectX || directX;
         return true;
     };
     if (key == "colour" || key == "color")
@@ -86,11 +86,11 @@ bool readKey(const std::string& key, const std::string& value, MaterialSpec& spe
         return false;
     }
     bool depth = key == "depth";
-    if ((depth && spec.depthGiven) || (!depth && spec.biasGiven)) {
+    if ((depth && option.depthGiven) || (!depth && option.biasGiven)) {
         error = "gives " + key + " twice";
         return false;
     }
-    float& target = depth ? spec.depth : spec.bias;
+    float& target = depth ? option.depth : option.bias;
     bool read = depth ? readNumber(value, 0.0f, largestDepth, target)
                       : readNumber(value, -largestBias, largestBias, target);
     if (!read) {
@@ -98,7 +98,7 @@ bool readKey(const std::string& key, const std::string& value, MaterialSpec& spe
                 (depth ? "0 to 1 (texture units)" : "-1 to 1 (texture units)");
         return false;
     }
-    (depth ? spec.depthGiven : spec.biasGiven) = true;
+    (depth ? option.depthGiven : option.biasGiven) = true;
     return true;
 }
 
@@ -213,30 +213,30 @@ bool listFolder(const NamedFile& folder, std::vector<std::string>& names, Prepar
 }
 
 // Which file serves each role: the named ones, then what the folder's names say.
-bool findFiles(const MaterialSpec& spec, Prepared& p) {
+bool findFiles(const MaterialOption& option, Prepared& p) {
     bool skip[roles];
     for (int r = 0; r < roles; r++) {
-        p.files[r] = spec.named[r];
-        skip[r] = !spec.named[r].path.empty();
+        p.files[r] = option.named[r];
+        skip[r] = !option.named[r].path.empty();
     }
-    p.normalDirectX = spec.namedDirectX;
-    if (!spec.folder.path.empty()) {
+    p.normalDirectX = option.namedDirectX;
+    if (!option.folder.path.empty()) {
         std::vector<std::string> names;
         FoundMaps found;
         std::string error;
-        if (!listFolder(spec.folder, names, p))
+        if (!listFolder(option.folder, names, p))
             return false;
         if (!findMaps(names, skip, found, error))
-            return fail(p, spec.folder.shown, error);
+            return fail(p, option.folder.shown, error);
         for (int r = 0; r < roles; r++)
             if (!skip[r] && !found.names[r].empty())
-                p.files[r] = {(fs::path(spec.folder.path) / found.names[r]).string(),
-                              (fs::path(spec.folder.shown) / found.names[r]).string()};
+                p.files[r] = {(fs::path(option.folder.path) / found.names[r]).string(),
+                              (fs::path(option.folder.shown) / found.names[r]).string()};
         if (!skip[normalRole])
             p.normalDirectX = found.directX;
     }
     if (p.files[colourRole].path.empty())
-        return fail(p, spec.folder.shown,
+        return fail(p, option.folder.shown,
                     "no colour map: no file's name says " + wordList(colourWords));
     return true;
 }
@@ -251,7 +251,7 @@ std::string sizeText(const MapImage& map) {
 
 // The three files at once, each on a thread of its own; a normal map to be
 // derived is derived beside the colour map's decoding, at the height map's size.
-bool decodeFiles(const MaterialSpec& spec, Prepared& p) {
+bool decodeFiles(const MaterialOption& option, Prepared& p) {
     const MapRole as[roles] = {MapRole::colour, MapRole::height, MapRole::normal};
     std::string errors[roles];
     bool decoded[roles] = {true, true, true};
@@ -262,7 +262,7 @@ bool decodeFiles(const MaterialSpec& spec, Prepared& p) {
             threads.emplace_back([&, r] {
                 decoded[r] = decodeInto(p, r, as[r], errors[r]);
                 if (r == heightRole && decoded[r] && derive)
-                    p.maps[normalRole] = derivedNormals(p.maps[heightRole], spec.depth);
+                    p.maps[normalRole] = derivedNormals(p.maps[heightRole], option.depth);
             });
     decoded[colourRole] = decodeInto(p, colourRole, as[colourRole], errors[colourRole]);
     for (std::thread& thread : threads)
@@ -277,10 +277,10 @@ bool decodeFiles(const MaterialSpec& spec, Prepared& p) {
 }
 
 // Without a height map, the colour map's alpha serves, as in the shipped sets.
-bool heightFromAlpha(const MaterialSpec& spec, Prepared& p) {
+bool heightFromAlpha(const MaterialOption& option, Prepared& p) {
     MapImage& colour = p.maps[colourRole];
     if (!colour.fileAlpha)
-        return fail(p, spec.folder.path.empty() ? p.files[colourRole].shown : spec.folder.shown,
+        return fail(p, option.folder.path.empty() ? p.files[colourRole].shown : option.folder.shown,
                     "no height map: no file's name says " + wordList(heightWords) +
                         ", and the colour map has no alpha");
     p.heightFromAlpha = true;
@@ -322,10 +322,10 @@ void matchSizes(const std::string& set, Prepared& p) {
     }
 }
 
-void completeNormals(const MaterialSpec& spec, Prepared& p) {
+void completeNormals(const MaterialOption& option, Prepared& p) {
     MapImage& normals = p.maps[normalRole];
     if (normals.data.empty())
-        normals = derivedNormals(p.maps[heightRole], spec.depth);
+        normals = derivedNormals(p.maps[heightRole], option.depth);
     else if (p.normalDirectX)
         flipGreen(normals);
 }
@@ -356,13 +356,13 @@ void composeColourAndHeight(Prepared& p) {
     });
 }
 
-bool prepare(const MaterialSpec& spec, const std::string& set, Prepared& p) {
-    if (!findFiles(spec, p) || !decodeFiles(spec, p))
+bool prepare(const MaterialOption& option, const std::string& set, Prepared& p) {
+    if (!findFiles(option, p) || !decodeFiles(option, p))
         return false;
-    if (p.files[heightRole].path.empty() && !heightFromAlpha(spec, p))
+    if (p.files[heightRole].path.empty() && !heightFromAlpha(option, p))
         return false;
     matchSizes(set, p);
-    completeNormals(spec, p);
+    completeNormals(option, p);
     return true;
 }
 
@@ -489,13 +489,13 @@ std::string numberText(float value) {
 }
 
 void reportLoaded(int m, const Prepared& p, Clock::time_point start) {
-    const MaterialSpec& spec = materials[m].spec;
+    const MaterialOption& option = materials[m].option;
     long ms =
         (long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     printf("%s: %s, %s, %s; depth %s, bias %s; loaded in %ld ms\n", setLabel(m).c_str(),
            mapText(p, colourRole).c_str(), mapText(p, heightRole).c_str(),
-           mapText(p, normalRole).c_str(), numberText(spec.depth).c_str(),
-           numberText(spec.bias).c_str(), ms);
+           mapText(p, normalRole).c_str(), numberText(option.depth).c_str(),
+           numberText(option.bias).c_str(), ms);
     fflush(stdout);
 }
 
@@ -509,25 +509,25 @@ void reportFailure(int m, const Prepared& p, const char* consequence) {
 // Material m's maps made into its set; false after its line.
 bool load(int m, const char* consequence) {
     Clock::time_point start = Clock::now();
-    const MaterialSpec& spec = materials[m].spec;
+    const MaterialOption& option = materials[m].option;
     Prepared p;
-    if (!prepare(spec, setLabel(m), p) || !makeTextures(setOfMaterial(m), p)) {
+    if (!prepare(option, setLabel(m), p) || !makeTextures(setOfMaterial(m), p)) {
         reportFailure(m, p, consequence);
         return false;
     }
-    textures_param[setOfMaterial(m)][0] = spec.depth;
-    textures_param[setOfMaterial(m)][1] = spec.bias;
+    textures_param[setOfMaterial(m)][0] = option.depth;
+    textures_param[setOfMaterial(m)][1] = option.bias;
     materials[m].loaded = true;
     reportLoaded(m, p, start);
     return true;
 }
 
-std::string materialName(const MaterialSpec& spec) {
-    const NamedFile& named = spec.folder.path.empty() ? spec.named[colourRole] : spec.folder;
+std::string materialName(const MaterialOption& option) {
+    const NamedFile& named = option.folder.path.empty() ? option.named[colourRole] : option.folder;
     fs::path path = fs::path(named.path);
     if (path.filename().empty()) // a folder named with a slash at its end
         path = path.parent_path();
-    return (spec.folder.path.empty() ? path.stem() : path.filename()).string();
+    return (option.folder.path.empty() ? path.stem() : path.filename()).string();
 }
 
 void announce() {
@@ -541,9 +541,9 @@ void announce() {
 
 } // namespace
 
-bool parseMaterialSpec(const std::string& text, MaterialSpec& spec, std::string& error) {
-    spec = MaterialSpec();
-    spec.text = text;
+bool readMaterialOption(const std::string& text, MaterialOption& option, std::string& error) {
+    option = MaterialOption();
+    option.text = text;
     if (text.empty()) {
         error = "names no folder and no file";
         return false;
@@ -555,7 +555,7 @@ bool parseMaterialSpec(const std::string& text, MaterialSpec& spec, std::string&
         at = comma + 1;
         size_t equals = item.find('=');
         if (first && equals == std::string::npos && !item.empty()) {
-            spec.folder = namedFile(item);
+            option.folder = namedFile(item);
             continue;
         }
         if (equals == std::string::npos || equals == 0) {
@@ -567,15 +567,15 @@ bool parseMaterialSpec(const std::string& text, MaterialSpec& spec, std::string&
             error = "'" + item + "' has no value";
             return false;
         }
-        if (!readKey(key, value, spec, error))
+        if (!readKey(key, value, option, error))
             return false;
     }
-    if (spec.folder.path.empty() && spec.named[colourRole].path.empty()) {
+    if (option.folder.path.empty() && option.named[colourRole].path.empty()) {
         error = "names no folder and no colour map (colour=FILE)";
         return false;
     }
-    if (!spec.biasGiven)
-        spec.bias = spec.depth * defaultBiasPerDepth;
+    if (!option.biasGiven)
+        option.bias = option.depth * defaultBiasPerDepth;
     return true;
 }
 
@@ -627,12 +627,12 @@ bool findMaps(const std::vector<std::string>& fileNames, const bool skip[roles],
     return true;
 }
 
-void addMaterials(const std::vector<MaterialSpec>& specs) {
-    for (const MaterialSpec& spec : specs) {
-        materials.push_back({spec, materialName(spec), false});
+void addMaterials(const std::vector<MaterialOption>& options) {
+    for (const MaterialOption& option : options) {
+        materials.push_back({option, materialName(option), false});
         // What cannot be found now is said when it is loaded.
         Prepared p;
-        findFiles(spec, p);
+        findFiles(option, p);
         for (const NamedFile& file : p.files)
             if (!file.path.empty())
                 watchedFiles.push_back({(int)materials.size() - 1, file.path});

@@ -26,7 +26,7 @@ struct NamedFile {
 };
 
 // One --material, as given and as read.
-struct MaterialSpec {
+struct MaterialOption {
     std::string text; // the option's value as given
     NamedFile folder; // empty path: every map is named
     NamedFile named[roles];
@@ -40,7 +40,7 @@ struct MaterialSpec {
 // Reads DIR[,KEY=VALUE...] or KEY=FILE,...; relative paths are taken from the
 // working directory now. False, with what is wrong in error, when the text is
 // malformed: a file that is missing is the loader's to find.
-bool parseMaterialSpec(const std::string& text, MaterialSpec& spec, std::string& error);
+bool readMaterialOption(const std::string& text, MaterialOption& option, std::string& error);
 
 // The maps a folder holds, found by the words of their names (see the README):
 // the file names of the colour, height and normal map, each empty where none
@@ -56,7 +56,7 @@ bool findMaps(const std::vector<std::string>& fileNames, const bool skip[roles],
 
 // Gives each material the set after the shipped ones and the materials before
 // it, and finds its files (the watch follows them from the start).
-void addMaterials(const std::vector<MaterialSpec>& specs);
+void addMaterials(const std::vector<MaterialOption>& options);
 // Loads every material added and not yet loaded, with a line on standard
 // output for each (its maps, their sizes and depths, how long it took); one
 // that fails is left out, with a line on standard error naming its file and

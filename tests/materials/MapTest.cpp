@@ -73,36 +73,36 @@ double mapSample(const MapImage& map, int x, int y, int c) {
 
 // ------------------------------------------------------------------ the option
 
-TEST(MaterialSpec, TheFormsAndTheirValues) {
-    MaterialSpec spec;
+TEST(MaterialOption, TheFormsAndTheirValues) {
+    MaterialOption option;
     std::string error;
-    ASSERT_TRUE(parseMaterialSpec("Bricks_1K", spec, error)) << error;
-    EXPECT_EQ(spec.folder.shown, "Bricks_1K");
-    EXPECT_EQ(spec.folder.path, (fs::current_path() / "Bricks_1K").string());
-    EXPECT_FLOAT_EQ(spec.depth, 0.05f);
-    EXPECT_FLOAT_EQ(spec.bias, -0.025f);
+    ASSERT_TRUE(readMaterialOption("Bricks_1K", option, error)) << error;
+    EXPECT_EQ(option.folder.shown, "Bricks_1K");
+    EXPECT_EQ(option.folder.path, (fs::current_path() / "Bricks_1K").string());
+    EXPECT_FLOAT_EQ(option.depth, 0.05f);
+    EXPECT_FLOAT_EQ(option.bias, -0.025f);
 
-    ASSERT_TRUE(parseMaterialSpec("Bricks_1K,depth=0.08", spec, error)) << error;
-    EXPECT_FLOAT_EQ(spec.depth, 0.08f);
-    EXPECT_FLOAT_EQ(spec.bias, -0.04f) << "the bias follows the depth";
+    ASSERT_TRUE(readMaterialOption("Bricks_1K,depth=0.08", option, error)) << error;
+    EXPECT_FLOAT_EQ(option.depth, 0.08f);
+    EXPECT_FLOAT_EQ(option.bias, -0.04f) << "the bias follows the depth";
 
-    ASSERT_TRUE(parseMaterialSpec(
-        "colour=/a/c.png,height=h.png,normal-dx=n.jpg,bias=0.01,depth=0.2", spec, error))
+    ASSERT_TRUE(readMaterialOption(
+        "colour=/a/c.png,height=h.png,normal-dx=n.jpg,bias=0.01,depth=0.2", option, error))
         << error;
-    EXPECT_TRUE(spec.folder.path.empty());
-    EXPECT_EQ(spec.named[colourRole].path, "/a/c.png");
-    EXPECT_EQ(spec.named[heightRole].shown, "h.png");
-    EXPECT_EQ(spec.named[normalRole].shown, "n.jpg");
-    EXPECT_TRUE(spec.namedDirectX);
-    EXPECT_FLOAT_EQ(spec.depth, 0.2f);
-    EXPECT_FLOAT_EQ(spec.bias, 0.01f);
-    EXPECT_EQ(spec.text, "colour=/a/c.png,height=h.png,normal-dx=n.jpg,bias=0.01,depth=0.2");
+    EXPECT_TRUE(option.folder.path.empty());
+    EXPECT_EQ(option.named[colourRole].path, "/a/c.png");
+    EXPECT_EQ(option.named[heightRole].shown, "h.png");
+    EXPECT_EQ(option.named[normalRole].shown, "n.jpg");
+    EXPECT_TRUE(option.namedDirectX);
+    EXPECT_FLOAT_EQ(option.depth, 0.2f);
+    EXPECT_FLOAT_EQ(option.bias, 0.01f);
+    EXPECT_EQ(option.text, "colour=/a/c.png,height=h.png,normal-dx=n.jpg,bias=0.01,depth=0.2");
 
-    ASSERT_TRUE(parseMaterialSpec("color=c.png", spec, error)) << error;
-    EXPECT_EQ(spec.named[colourRole].shown, "c.png");
+    ASSERT_TRUE(readMaterialOption("color=c.png", option, error)) << error;
+    EXPECT_EQ(option.named[colourRole].shown, "c.png");
 }
 
-TEST(MaterialSpec, MalformedTextsSayWhat) {
+TEST(MaterialOption, MalformedTextsSayWhat) {
     const struct {
         const char* text;
         const char* error;
@@ -124,9 +124,9 @@ TEST(MaterialSpec, MalformedTextsSayWhat) {
         {"Bricks,depth=0.1,depth=0.2", "gives depth twice"},
     };
     for (const auto& c : cases) {
-        MaterialSpec spec;
+        MaterialOption option;
         std::string error;
-        EXPECT_FALSE(parseMaterialSpec(c.text, spec, error)) << c.text;
+        EXPECT_FALSE(readMaterialOption(c.text, option, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
     }
 }

@@ -47,14 +47,14 @@ TEST(MaterialTextures, TheShadersLayoutAtTheColourMapsSize) {
     // 300 by 200: not a power of two; the height 16-bit and smaller.
     std::string colour = make("c.png", "-seed 1 -size 300x200 plasma: -depth 8 -type truecolor");
     std::string height = make("h.png", "-size 150x100 gradient: -depth 16 -type grayscale");
-    MaterialSpec spec;
+    MaterialOption option;
     std::string error;
-    ASSERT_TRUE(
-        parseMaterialSpec("colour=" + colour + ",height=" + height + ",depth=0.07", spec, error));
+    ASSERT_TRUE(readMaterialOption("colour=" + colour + ",height=" + height + ",depth=0.07", option,
+                                   error));
     GLint boundBefore = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
     testing::internal::CaptureStdout();
-    addMaterials({spec});
+    addMaterials({option});
     loadMaterials();
     std::string said = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(materialLoaded(0)) << said;

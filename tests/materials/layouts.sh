@@ -12,7 +12,7 @@ err=$RW_OUT/err
 
 echo "layouts: --help says the words and the defaults"
 env -u DISPLAY "$RW_BIN" --help >"$out"
-for text in '--material SPEC' 'basecolor' 'displacement' 'nor nrm' 'default 0.05' '-depth/2' \
+for text in '--material MATERIAL' 'basecolor' 'displacement' 'nor nrm' 'default 0.05' '-depth/2' \
     '  s  '; do
     grep -q -F -e "$text" "$out" || rw_fail "--help does not say '$text'"
 done
