@@ -20,6 +20,7 @@ static const char* const helpFooter = R"(Keys and mouse in the window:
   -  =              zoom out, zoom in (field of view +5, -5 degrees)
   1 to 8            select shader program 1 to 8
   9  0              select texture set 1 (low relief), 2 (deep relief)
+  s                 step through all texture sets: 1, 2, then the materials
   r  R              reload and rebuild all shader programs
   q  w  e           particles as lit spheres, camera-facing quads, point sprites
   a                 particle animation on or off
@@ -38,6 +39,22 @@ Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
 and every program built, 1 when anything failed (the picture or table is still
 written); 2 for a usage error; 3 when no display could be opened, for these
 and for the interactive run.
+
+A material (--material, up to six) becomes one more texture set, 3 and up:
+  --material DIR[,KEY=VALUE...]   the maps in DIR, found by the words of their
+                                  names in either case, between - _ or .
+      colour: color colour albedo diffuse diff basecolor base_color col
+      height: height displacement disp bump (or the colour map's alpha)
+      normal: normal nor nrm, with gl or dx for the convention (OpenGL's when
+              unsaid; both there: OpenGL's); other maps are ignored
+  --material colour=FILE,height=FILE[,normal=FILE|,normal-dx=FILE][,...]
+The keys: colour, height, normal, normal-dx (a DirectX map, green down), and
+depth=D (the relief in texture units, heightScale; default 0.05) and bias=B
+(perspectiveBias; default -depth/2). PNG of any kind and JPEG; a 16-bit height
+keeps its 16 bits; maps of other sizes are resampled to the colour map's; a
+missing normal map is derived from the heights at the depth. A material that
+does not load is left out with a message (--screenshot, --benchmark and
+--check then exit 1).
 
 With --watch and --check, shader errors are printed on standard error as
 compilers print them, FILE:LINE:COLUMN: error: MESSAGE, so that editors can
@@ -169,9 +186,20 @@ static CLI::Validator positiveSecondsValidator() {
     });
 }
 
+static CLI::Validator materialValidator() {
+    return unnamedValidator([](std::string& text) {
+        MaterialOption option;
+        std::string error;
+        if (!readMaterialOption(text, option, error))
+            return "'" + text + "' " + error;
+        return std::string();
+    });
+}
+
 // Values read as text and turned into options after the parse.
 struct Texts {
-    std::string size, light, rotate;
+    std::string size, light, rotate, set;
+    std::vector<std::string> materials;
 };
 
 // The one list of the options.
@@ -186,9 +214,16 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
     app.add_option("--shader", o.shader, "start with program N, as key N would")
         ->type_name("N")
         ->check(wholeNumberValidator(1, 8));
-    app.add_option("--set", o.set, "start with texture set N: 1 (key 9) or 2 (key 0)")
-        ->type_name("N")
-        ->check(wholeNumberValidator(1, 2));
+    app.add_option("--set", t.set,
+                   "start with texture set N: 1 (key 9), 2 (key 0), 3 and up the materials")
+        ->type_name("N");
+    app.add_option("--material", t.materials,
+                   "add a material as the next texture set, from 3 up to " +
+                       std::to_string(numberOfSets + maxMaterials) +
+                       ": DIR[,KEY=VALUE...] or KEY=FILE,... (see below)")
+        ->type_name("MATERIAL")
+        ->allow_extra_args(false)
+        ->check(materialValidator());
     app.add_option("--method", o.method,
                    "start with drawing method N: 1 spheres, 2 quads, 3 sprites (keys q, w, e)")
         ->type_name("N")
@@ -262,6 +297,30 @@ static void reportUsageError(const std::string& what) {
               << "Run '" << programName << " --help' for the options.\n";
 }
 
+// The materials, read before the --data folder is entered, and the set, whose
+// range they make.
+static int readMaterials(Texts& t, Options& o) {
+    if ((int)t.materials.size() > maxMaterials) {
+        reportUsageError("--material: given " + std::to_string(t.materials.size()) +
+                         " times; there is room for " + std::to_string(maxMaterials));
+        return usageError;
+    }
+    for (const std::string& text : t.materials) {
+        o.materials.emplace_back();
+        std::string error;
+        readMaterialOption(text, o.materials.back(), error);
+    }
+    if (t.set.empty())
+        return goOn;
+    std::string problem = wholeNumberValidator(1, numberOfSets + (int)o.materials.size())(t.set);
+    if (!problem.empty()) {
+        reportUsageError("--set: " + problem);
+        return usageError;
+    }
+    o.set = std::atoi(t.set.c_str());
+    return goOn;
+}
+
 // Output files are named from where the program was started, before it enters --data.
 static int enterDataFolder(Options& o) {
     if (!o.screenshot.empty())
@@ -301,6 +360,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         return usageError;
     }
 
+    if (int status = readMaterials(t, o); status != goOn)
+        return status;
     if (!t.size.empty())
         readSize(t.size, o.width, o.height);
     o.light = !t.light.empty() && readNumbers(t.light, 3, o.lightPosition);

@@ -2,6 +2,8 @@
 // the interactive run. Every field's default is the program's plain start.
 #pragma once
 
+#include "Material.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ struct Options {
     int width = 800;
     int height = 800;
     int shader = 0; // 1 to 8; 0 keeps the start-up program
-    int set = 0;    // 1 or 2; 0 keeps the start-up texture set
+    int set = 0;    // 1 to 2 + the materials; 0 keeps the start-up texture set
     int method = 0; // 1 to 3; 0 keeps the start-up drawing method
     bool orbit = false;
     bool frozen = false;
@@ -20,11 +22,12 @@ struct Options {
     bool rotate = false;                          // rotation was given
     float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // degrees, then the axis
     int ticks = 0;
-    std::string screenshot; // absolute; empty: no screenshot
-    double benchmark = 0.0; // seconds per drawing method; 0: no benchmark
-    std::string json;       // absolute; empty: no JSON
-    bool watch = false;     // apply saved shaders and images while running
-    bool check = false;     // load and build everything, report, exit
+    std::string screenshot;                // absolute; empty: no screenshot
+    double benchmark = 0.0;                // seconds per drawing method; 0: no benchmark
+    std::string json;                      // absolute; empty: no JSON
+    bool watch = false;                    // apply saved shaders and images while running
+    bool check = false;                    // load and build everything, report, exit
+    std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
 };
 
 // What parseCommandLine returns when the program is to go on.

@@ -2,6 +2,7 @@
 
 #include "Diagnostics.h"
 #include "GLSupport.h"
+#include "Material.h"
 #include "ParticleSystem.h"
 #include "shaderdev.h"
 
@@ -62,13 +63,20 @@ int countFailures() {
         failures += imageLoaded(image) ? 0 : 1;
     for (int k = 0; k < numberOfShaders; k++)
         failures += programBuilt(k) ? 0 : 1;
-    return failures;
+    return failures + materialFailures();
 }
 
 void reportFailureCount(int failures) {
-    if (failures > 0)
+    if (failures == 0)
+        return;
+    if (materialCount() == 0)
         fprintf(stderr, "rainwright: %d of the %d images and %d programs did not load or build\n",
                 failures, imageCount(), numberOfShaders);
+    else
+        fprintf(stderr,
+                "rainwright: %d of the %d images, %d programs and %d %s did not load or build\n",
+                failures, imageCount(), numberOfShaders, materialCount(),
+                materialCount() == 1 ? "material" : "materials");
 }
 
 // A line of the program's own, where the GL gave none.
@@ -143,5 +151,6 @@ bool reportResources() {
     for (int image = 0; image < imageCount(); image++)
         if (!imageLoaded(image))
             fprintf(stderr, "%s: error: not loaded\n", imagePath(image));
-    return allBuilt && allLoaded;
+    // A material's failure was said when it was loaded.
+    return allBuilt && allLoaded && materialFailures() == 0;
 }

@@ -27,7 +27,7 @@ bool imageLoaded(int image);
 // Program k (0 to numberOfShaders - 1) linked in its last build.
 bool programBuilt(int k);
 
-// Images that did not load and programs that did not build.
+// Images that did not load, programs that did not build and materials left out.
 int countFailures();
 // For the scripted modes: one line on standard error that counts the
 // failures, if there are any.

@@ -3,6 +3,7 @@
 #include "Benchmark.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "Material.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
 #include "Shell.h"
@@ -85,8 +86,10 @@ static void applyPresets(const Options& options, const Shell& shell) {
     }
     if (options.shader != 0)
         shell.key((unsigned char)('0' + options.shader), 0, 0);
-    if (options.set != 0)
+    if (options.set == 1 || options.set == 2)
         shell.key(options.set == 1 ? '9' : '0', 0, 0);
+    else if (options.set != 0)
+        showSet(options.set - 1);
     if (options.method != 0)
         shell.key("qwe"[options.method - 1], 0, 0);
     if (options.orbit)
@@ -108,11 +111,13 @@ void startUp(const Options& options, const Shell& shell) {
     setRainSystem(*shell.rain);
     // What the watch and the check report includes the warnings of what built.
     Shader::keepAllLogs = options.watch || options.check;
+    addMaterials(options.materials);
     if (options.watch)
         startWatch();
     if (!options.screenshot.empty() || options.benchmark > 0.0)
         awaitWindow(options);
     shell.init(options.width, options.height);
+    loadMaterials();
     if (options.check)
         return;
     if (options.watch)

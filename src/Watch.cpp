@@ -1,6 +1,7 @@
 #include "Watch.h"
 
 #include "Diagnostics.h"
+#include "Material.h"
 #include "ResourceCheck.h"
 #include "png/PNGImage.h"
 #include "shaderdev.h"
@@ -8,6 +9,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -383,16 +385,40 @@ bool applySources(int k, const std::vector<bool>& ready) {
     return true;
 }
 
+// Loads each material with a saved file again, once however many were saved:
+// a saved height map derives its normal map again. A file that serves two
+// materials is said once.
+bool applyMaterials(const std::vector<bool>& ready) {
+    const int first = sourceFiles + imageCount();
+    std::vector<bool> saved(materialCount(), false);
+    std::vector<std::string> said;
+    for (int f = 0; f < materialFileCount(); f++) {
+        if (!ready[first + f])
+            continue;
+        if (std::find(said.begin(), said.end(), materialFilePath(f)) == said.end()) {
+            fprintf(stderr, "reloaded %s\n", materialFilePath(f));
+            said.push_back(materialFilePath(f));
+        }
+        saved[materialOfFile(f)] = true;
+    }
+    for (int m = 0; m < materialCount(); m++)
+        if (saved[m])
+            reloadMaterial(m);
+    return std::find(saved.begin(), saved.end(), true) != saved.end();
+}
+
 } // namespace
 
 int watchedFileCount() {
-    return sourceFiles + imageCount();
+    return sourceFiles + imageCount() + materialFileCount();
 }
 
 const char* watchedPath(int file) {
     if (isSource(file))
         return file % 2 == 0 ? vertexFiles[file / 2] : fragmentFiles[file / 2];
-    return imagePath(file - sourceFiles);
+    if (file < sourceFiles + imageCount())
+        return imagePath(file - sourceFiles);
+    return materialFilePath(file - sourceFiles - imageCount());
 }
 
 bool startWatch() {
@@ -449,6 +475,7 @@ void applySavedFiles() {
         fprintf(stderr, "reloaded %s\n", imagePath(image));
         reloadImage(image);
     }
+    any = applyMaterials(ready) || any;
     if (any)
         updateWindowTitle();
 }

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "GLSupport.h"
+#include "Material.h"
 #include "Shell.h"
 #include "Startup.h"
 #include "Watch.h"
@@ -218,6 +219,10 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
     case '8':
     case '9':
         selectShader(key - '0');
+        noteSetShown();
+        break;
+    case 's':
+        stepSet();
         break;
     case 'r':
     case 'R':

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 bool initialized = false;
-int textures[numberOfSets][2] = {{0, 0}, {0, 0}};
-float textures_param[numberOfSets][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+int textures[maxSets][2] = {};
+float textures_param[maxSets][2] = {};
 Shader shaders[numberOfShaders];
 int selectedTex = 0;
 int selectedShader = 0;

@@ -22,6 +22,8 @@ inline constexpr const char* textureFiles[][2] = {
     {"images/2-heightmap.png", "images/2-normalmap.png"},
 };
 inline constexpr int numberOfSets = (int)std::size(textureFiles);
+// Room for the shipped sets and six more (the user's materials, Material.h).
+inline constexpr int maxSets = numberOfSets + 6;
 
 // A 2D texture made from a PNG file: its name, 0 when the GL gave none,
 // -1 when the image is unusable.
@@ -38,8 +40,8 @@ void updateSelectedShader();
 void drawShader();
 
 extern bool initialized;
-extern int textures[numberOfSets][2];         // [set][0] height map, [set][1] normal map
-extern float textures_param[numberOfSets][2]; // [set][0] heightScale, [set][1] perspectiveBias
+extern int textures[maxSets][2];         // [set][0] height map, [set][1] normal map
+extern float textures_param[maxSets][2]; // [set][0] heightScale, [set][1] perspectiveBias
 extern Shader shaders[numberOfShaders];
 extern int selectedTex;
 extern int selectedShader;
