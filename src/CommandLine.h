@@ -20,11 +20,14 @@ struct Options {
     bool rotate = false;                          // rotation was given
     float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // degrees, then the axis
     int ticks = 0;
-    std::string screenshot; // absolute; empty: no screenshot
-    double benchmark = 0.0; // seconds per drawing method; 0: no benchmark
-    std::string json;       // absolute; empty: no JSON
-    bool watch = false;     // apply saved shaders and images while running
-    bool check = false;     // load and build everything, report, exit
+    int compareLeft = 0;      // 1 to 8, with compareRight; 0: no comparison
+    int compareRight = 0;     // 1 to 8, the selected program
+    std::string screenshot;   // absolute; empty: no screenshot
+    std::string contactSheet; // absolute; empty: no contact sheet
+    double benchmark = 0.0;   // seconds per drawing method; 0: no benchmark
+    std::string json;         // absolute; empty: no JSON
+    bool watch = false;       // apply saved shaders and images while running
+    bool check = false;       // load and build everything, report, exit
 };
 
 // What parseCommandLine returns when the program is to go on.
