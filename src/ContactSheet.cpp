@@ -64,10 +64,6 @@ std::vector<std::string> labelLines(int k, const SheetLayout& layout) {
     return wrap(labelText(k), (size_t)lineLength(layout));
 }
 
-static int lineHeight(int pixel) {
-    return (glyphHeight + lineSpacing) * pixel;
-}
-
 SheetLayout sheetLayout(int cellWidth, int cellHeight) {
     SheetLayout layout;
     layout.cellWidth = cellWidth;
@@ -78,7 +74,7 @@ SheetLayout sheetLayout(int cellWidth, int cellHeight) {
     for (int k = 0; k < numberOfShaders; k++)
         lines = std::max(lines, labelLines(k, layout).size());
     layout.labelHeight =
-        (int)lines * lineHeight(layout.pixel) + (2 * margin - lineSpacing) * layout.pixel;
+        (int)lines * layout.lineHeight() + (2 * margin - lineSpacing) * layout.pixel;
     layout.width = columns * cellWidth + (columns + 1) * gap;
     layout.height = rows * (cellHeight + layout.labelHeight) + (rows + 1) * gap;
     return layout;
@@ -90,6 +86,18 @@ int SheetLayout::cellX(int k) const {
 
 int SheetLayout::cellY(int k) const {
     return gap + (k / columns) * (cellHeight + labelHeight + gap);
+}
+
+int SheetLayout::textX(int k) const {
+    return cellX(k) + margin * pixel;
+}
+
+int SheetLayout::textY(int k, int n) const {
+    return cellY(k) + cellHeight + margin * pixel + n * lineHeight();
+}
+
+int SheetLayout::lineHeight() const {
+    return (glyphHeight + lineSpacing) * pixel;
 }
 
 class Sheet {
@@ -110,19 +118,18 @@ class Sheet {
     // The label's text, clipped to the cell's columns.
     void placeLabel(int k) {
         const int pixel = layout_.pixel;
-        const int left = layout_.cellX(k);
-        const int right = left + layout_.cellWidth;
-        int y = layout_.cellY(k) + layout_.cellHeight + margin * pixel;
-        for (const std::string& line : labelLines(k, layout_)) {
-            int x = left + margin * pixel;
-            for (char c : line) {
+        const int right = layout_.cellX(k) + layout_.cellWidth;
+        std::vector<std::string> lines = labelLines(k, layout_);
+        for (int n = 0; n < (int)lines.size(); n++) {
+            int x = layout_.textX(k);
+            const int y = layout_.textY(k, n);
+            for (char c : lines[n]) {
                 for (int gy = 0; gy < glyphHeight; gy++)
                     for (int gx = 0; gx < glyphWidth; gx++)
                         if (glyphPixel(c, gx, gy))
                             fill(x + gx * pixel, y + gy * pixel, pixel, right);
                 x += glyphAdvance * pixel;
             }
-            y += lineHeight(pixel);
         }
     }
 

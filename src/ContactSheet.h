@@ -18,6 +18,10 @@ struct SheetLayout {
     // The top left corner of program k's cell, top row of the sheet first.
     int cellX(int k) const;
     int cellY(int k) const;
+    // The top left corner of the first glyph of line n of its label.
+    int textX(int k) const;
+    int textY(int k, int n) const;
+    int lineHeight() const;
 };
 
 SheetLayout sheetLayout(int cellWidth, int cellHeight);
