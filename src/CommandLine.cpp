@@ -40,10 +40,10 @@ The window system's options -display NAME, -geometry WxH+X+Y, -direct,
 -indirect, -iconic, -gldebug and -sync go to GLUT unchanged; -geometry places
 the window, --size sizes it.
 
-Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
-and every program built, 1 when anything failed (the picture or table is still
-written); 2 for a usage error; 3 when no display could be opened, for these
-and for the interactive run.
+Exit status of --screenshot, --contact-sheet, --benchmark and --check: 0 when
+every file loaded and every program built, 1 when anything failed (the picture
+or table is still written); 2 for a usage error; 3 when no display could be
+opened, for these and for the interactive run.
 
 With --watch and --check, shader errors are printed on standard error as
 compilers print them, FILE:LINE:COLUMN: error: MESSAGE, so that editors can
