@@ -120,8 +120,11 @@ static std::string comparisonLabel(const EffectCosts& costs) {
 
 static void printCostTable(int width, int height, const EffectCosts& costs) {
     std::printf("\nThe surface alone with each effect: texture set %d, filling the %d x %d "
-                "window, no rain; timed by %s\n\n",
+                "window, no rain; timed by %s",
                 costs.set + 1, width, height, costs.clock);
+    if (costs.whyWallClock)
+        std::printf(" (%s)", costs.whyWallClock);
+    std::printf("\n\n");
     std::printf("| Effect | Frames | Median ms | 95th percentile ms | Relative to effect 1 |\n");
     std::printf("|---|---|---|---|---|\n");
     for (int k = 0; k < numberOfShaders; k++)
@@ -136,8 +139,11 @@ static void writeCostJson(FILE* file, const SurfaceCost& cost) {
 }
 
 static void writeCostsJson(FILE* file, const EffectCosts& costs) {
-    std::fprintf(file, " \"surface_clock\": %s, \"surface_set\": %d,\n \"effects\": [\n",
-                 jsonString(costs.clock).c_str(), costs.set + 1);
+    std::fprintf(file, " \"surface_clock\": %s, \"surface_clock_why\": %s, \"surface_set\": %d,\n",
+                 jsonString(costs.clock).c_str(),
+                 costs.whyWallClock ? jsonString(costs.whyWallClock).c_str() : "null",
+                 costs.set + 1);
+    std::fprintf(file, " \"effects\": [\n");
     for (int k = 0; k < numberOfShaders; k++) {
         std::fprintf(file, "  {\"effect\": %d, \"name\": %s, ", k + 1,
                      jsonString(effectNames[k]).c_str());

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-static const double viewFov = 45.0;    // degrees, the program's at start-up
+static const double viewFov = 45.0; // degrees, the program's at start-up
+static const double radiansPerDegree = 3.14159265358979323846 / 180.0;
 static const double surfaceHalf = 5.0; // the surface spans -5 to 5 each way
 static const int warmUpFrames = 2;     // the GL builds its code for a program's first draws
 
@@ -25,7 +27,7 @@ static double millisecondsSince(Clock::time_point start) {
 // surface's nearer edges meet the window's.
 static void setFillingView(int width, int height) {
     double aspect = (double)width / (double)(height > 0 ? height : 1);
-    double halfHeight = std::tan(viewFov / 2.0 * M_PI / 180.0);
+    double halfHeight = std::tan(viewFov / 2.0 * radiansPerDegree);
     double distance = surfaceHalf / (halfHeight * std::max(1.0, aspect));
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -44,25 +46,48 @@ static void restoreView() {
     glPopMatrix();
 }
 
+// Renderers whose timer queries cannot be believed, and why. llvmpipe starts a
+// query's clock again on every tile a thread takes up, so it reports the time
+// of each thread's last tiles: a fraction of a draw that covers the window.
+struct UnreliableTimer {
+    const char* renderer;
+    const char* why;
+};
+static const UnreliableTimer unreliableTimers[] = {
+    {"llvmpipe", "llvmpipe's GL_ARB_timer_query times only each thread's last tile"},
+};
+
+static const char* whyNotTimerQueries() {
+    if (!hasTimerQueries())
+        return "the GL lacks GL_ARB_timer_query";
+    const char* renderer = (const char*)glGetString(GL_RENDERER);
+    for (const UnreliableTimer& u : unreliableTimers)
+        if (renderer && std::strstr(renderer, u.renderer))
+            return u.why;
+    return nullptr;
+}
+
 class DrawTimer {
   public:
-    DrawTimer() : timerQueries_(hasTimerQueries()), query_(0) {
-        if (timerQueries_)
+    DrawTimer() : whyNot_(whyNotTimerQueries()), query_(0) {
+        if (!whyNot_)
             glGenQueries(1, &query_);
     }
     ~DrawTimer() {
-        if (timerQueries_)
+        if (!whyNot_)
             glDeleteQueries(1, &query_);
     }
     DrawTimer(const DrawTimer&) = delete;
     DrawTimer& operator=(const DrawTimer&) = delete;
 
-    const char* clock() const { return timerQueries_ ? "GL_ARB_timer_query" : "wall clock"; }
+    const char* clock() const { return whyNot_ ? "wall clock" : "GL_ARB_timer_query"; }
+    // Why the wall clock times the draws; null when the GL does.
+    const char* whyWallClock() const { return whyNot_; }
 
     // Milliseconds of one draw on a cleared window.
     double time(void (*draw)()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (timerQueries_) {
+        if (!whyNot_) {
             glBeginQuery(GL_TIME_ELAPSED, query_);
             draw();
             glEndQuery(GL_TIME_ELAPSED);
@@ -78,7 +103,7 @@ class DrawTimer {
     }
 
   private:
-    bool timerQueries_;
+    const char* whyNot_;
     GLuint query_;
 };
 
@@ -89,15 +114,14 @@ static SurfaceCost measure(DrawTimer& timer, void (*draw)(), double seconds) {
     Clock::time_point start = Clock::now();
     while ((int)drawMs.size() < leastCostFrames || millisecondsSince(start) < seconds * 1000.0)
         drawMs.push_back(timer.time(draw));
-    SurfaceCost cost;
+    SurfaceCost cost = {};
     cost.frames = (int)drawMs.size();
     cost.medianMs = median(drawMs);
     cost.p95Ms = percentile(drawMs, 95.0);
-    cost.relative = 1.0;
     return cost;
 }
 
-// Effect 1 can take less than a timer's tick on a small window.
+// A GL may report no time at all for a draw too small to measure.
 static double relativeTo(const SurfaceCost& cost, const SurfaceCost& first) {
     return first.medianMs > 0.0 ? cost.medianMs / first.medianMs : 0.0;
 }
@@ -106,6 +130,7 @@ EffectCosts measureEffectCosts(double seconds, int width, int height) {
     EffectCosts costs = {};
     DrawTimer timer;
     costs.clock = timer.clock();
+    costs.whyWallClock = timer.whyWallClock();
     costs.set = selectedTex;
 
     glPushAttrib(GL_ENABLE_BIT);

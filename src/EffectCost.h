@@ -1,7 +1,8 @@
 // What each program costs the GL: the test surface alone, straight on and
 // filling the window, with no rain, drawn frame after frame, each draw timed
-// by the GL's timer queries where it has them (GL_ARB_timer_query), else by
-// the wall clock from a finished GL to the draw's completion.
+// by the GL's timer queries where it has them (GL_ARB_timer_query) and they
+// can be believed, else by the wall clock from a finished GL to the draw's
+// completion.
 #pragma once
 
 #include "shaderdev.h"
@@ -13,8 +14,9 @@ struct SurfaceCost {
 };
 
 struct EffectCosts {
-    const char* clock; // "GL_ARB_timer_query" or "wall clock"
-    int set;           // the texture set drawn, an index of textures[]
+    const char* clock;        // "GL_ARB_timer_query" or "wall clock"
+    const char* whyWallClock; // why not the GL's timer queries; null when they served
+    int set;                  // the texture set drawn, an index of textures[]
     SurfaceCost effects[numberOfShaders];
     bool compared;   // the comparison was on: its split surface is timed too
     int left, right; // its programs, indices of shaders[]
