@@ -110,10 +110,6 @@ static void printCostRow(const std::string& name, const SurfaceCost& cost) {
                 cost.p95Ms, cost.relative);
 }
 
-static std::string effectLabel(int k) {
-    return std::to_string(k + 1) + " " + effectNames[k];
-}
-
 static std::string comparisonLabel(const EffectCosts& costs) {
     return "compare " + std::to_string(costs.left + 1) + "," + std::to_string(costs.right + 1);
 }

@@ -23,10 +23,6 @@ static const int largestSide = 16384; // pixels of the sheet
 static const unsigned char background[channels] = {40, 40, 40};
 static const unsigned char ink[channels] = {255, 255, 255};
 
-static std::string labelText(int k) {
-    return std::to_string(k + 1) + " " + effectNames[k];
-}
-
 // How many characters fit a line of the cell.
 static int lineLength(const SheetLayout& layout) {
     int room = layout.cellWidth / layout.pixel - 2 * margin;
@@ -61,7 +57,7 @@ static std::vector<std::string> wrap(const std::string& text, size_t length) {
 }
 
 std::vector<std::string> labelLines(int k, const SheetLayout& layout) {
-    return wrap(labelText(k), (size_t)lineLength(layout));
+    return wrap(effectLabel(k), (size_t)lineLength(layout));
 }
 
 SheetLayout sheetLayout(int cellWidth, int cellHeight) {

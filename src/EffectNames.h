@@ -5,6 +5,7 @@
 #include "shaderdev.h"
 
 #include <iterator>
+#include <string>
 
 inline constexpr const char* effectNames[] = {
     "Colour map",
@@ -17,3 +18,8 @@ inline constexpr const char* effectNames[] = {
     "Occlusion mapping with soft shadows and ambient occlusion",
 };
 static_assert(std::size(effectNames) == numberOfShaders, "one name for each program");
+
+// "1 Colour map": the key that selects program k, and its name.
+inline std::string effectLabel(int k) {
+    return std::to_string(k + 1) + " " + effectNames[k];
+}
