@@ -1,13 +1,14 @@
 #include "Benchmark.h"
 
+#include "EffectCost.h"
+#include "EffectNames.h"
 #include "FileReplacement.h"
 #include "ParticleSystem.h"
 #include "Shell.h"
+#include "Statistics.h"
 
 #include <GL/glew.h>
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -28,19 +29,6 @@ typedef std::chrono::steady_clock Clock;
 
 static double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-static double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-// The nearest-rank percentile: the smallest value that p percent do not exceed.
-static double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    size_t rank = (size_t)std::ceil(p / 100.0 * (double)values.size());
-    return values[rank == 0 ? 0 : rank - 1];
 }
 
 static double drawTimedFrame(const Shell& shell) {
@@ -104,7 +92,7 @@ static std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
-// Table and JSON print the same figures with the same digits.
+// Tables and JSON print the same figures with the same digits.
 static void printTable(const std::string& renderer, const std::string& version, int width,
                        int height, const MethodResult* results, double updateMs) {
     std::printf("Renderer: %s\nVersion: %s\nWindow: %d x %d\n\n", renderer.c_str(), version.c_str(),
@@ -115,12 +103,60 @@ static void printTable(const std::string& renderer, const std::string& version, 
         std::printf("| %d %s | %d | %.2f | %.3f | %.3f |\n", m + 1, methodNames[m],
                     results[m].frames, results[m].fps, results[m].medianMs, results[m].p95Ms);
     std::printf("\nOne rain update, update(10.0): %.3f ms\n", updateMs);
-    std::fflush(stdout);
+}
+
+static void printCostRow(const std::string& name, const SurfaceCost& cost) {
+    std::printf("| %s | %d | %.4f | %.4f | %.2f |\n", name.c_str(), cost.frames, cost.medianMs,
+                cost.p95Ms, cost.relative);
+}
+
+static std::string comparisonLabel(const EffectCosts& costs) {
+    return "compare " + std::to_string(costs.left + 1) + "," + std::to_string(costs.right + 1);
+}
+
+static void printCostTable(int width, int height, const EffectCosts& costs) {
+    std::printf("\nThe surface alone with each effect: texture set %d, filling the %d x %d "
+                "window, no rain; timed by %s",
+                costs.set + 1, width, height, costs.clock);
+    if (costs.whyWallClock)
+        std::printf(" (%s)", costs.whyWallClock);
+    std::printf("\n\n");
+    std::printf("| Effect | Frames | Median ms | 95th percentile ms | Relative to effect 1 |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (int k = 0; k < numberOfShaders; k++)
+        printCostRow(effectLabel(k), costs.effects[k]);
+    if (costs.compared)
+        printCostRow(comparisonLabel(costs), costs.comparison);
+}
+
+static void writeCostJson(FILE* file, const SurfaceCost& cost) {
+    std::fprintf(file, "\"frames\": %d, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"relative\": %.2f}",
+                 cost.frames, cost.medianMs, cost.p95Ms, cost.relative);
+}
+
+static void writeCostsJson(FILE* file, const EffectCosts& costs) {
+    std::fprintf(file, " \"surface_clock\": %s, \"surface_clock_why\": %s, \"surface_set\": %d,\n",
+                 jsonString(costs.clock).c_str(),
+                 costs.whyWallClock ? jsonString(costs.whyWallClock).c_str() : "null",
+                 costs.set + 1);
+    std::fprintf(file, " \"effects\": [\n");
+    for (int k = 0; k < numberOfShaders; k++) {
+        std::fprintf(file, "  {\"effect\": %d, \"name\": %s, ", k + 1,
+                     jsonString(effectNames[k]).c_str());
+        writeCostJson(file, costs.effects[k]);
+        std::fprintf(file, "%s\n", k + 1 < numberOfShaders ? "," : "");
+    }
+    std::fprintf(file, " ]");
+    if (costs.compared) {
+        std::fprintf(file, ",\n \"comparison\": {\"left\": %d, \"right\": %d, ", costs.left + 1,
+                     costs.right + 1);
+        writeCostJson(file, costs.comparison);
+    }
 }
 
 static bool writeJson(const std::string& fileName, const std::string& renderer,
                       const std::string& version, int width, int height,
-                      const MethodResult* results, double updateMs) {
+                      const MethodResult* results, double updateMs, const EffectCosts& costs) {
     FileReplacement out(fileName);
     FILE* file = out.file();
     if (!file)
@@ -134,7 +170,9 @@ static bool writeJson(const std::string& fileName, const std::string& renderer,
                      "\"p95_ms\": %.3f}%s\n",
                      m + 1, results[m].frames, results[m].fps, results[m].medianMs,
                      results[m].p95Ms, m + 1 < methodCount ? "," : "");
-    std::fprintf(file, " ],\n \"update_ms\": %.3f}\n", updateMs);
+    std::fprintf(file, " ],\n \"update_ms\": %.3f,\n", updateMs);
+    writeCostsJson(file, costs);
+    std::fprintf(file, "}\n");
     return out.commit();
 }
 
@@ -147,10 +185,14 @@ bool runBenchmark(double seconds, const std::string& jsonFile, int width, int he
     for (int m = 0; m < methodCount; m++)
         results[m] = measureMethod(m + 1, seconds, shell);
     double updateMs = measureUpdate(shell);
+    // After the frames: what it sets up cannot touch their rates.
+    EffectCosts costs = measureEffectCosts(seconds, width, height);
 
     std::string renderer = glText(GL_RENDERER);
     std::string version = glText(GL_VERSION);
     printTable(renderer, version, width, height, results, updateMs);
+    printCostTable(width, height, costs);
+    std::fflush(stdout);
     return jsonFile.empty() ||
-           writeJson(jsonFile, renderer, version, width, height, results, updateMs);
+           writeJson(jsonFile, renderer, version, width, height, results, updateMs, costs);
 }

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "shaderdev.h"
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <climits>
@@ -26,6 +28,10 @@ static const char* const helpFooter = R"(Keys and mouse in the window:
   a                 particle animation on or off
   l                 light orbit on or off
   x  y  z           snap the view so that the named axis points at you
+  c                 compare side by side: the program before the selected one
+                    left of a divider, the selected one right; digits change
+                    the right side; c again ends it
+  right-button drag move the comparison's divider
 
 A screenshot is the program's first frame: its frame-rate meter has measured
 nothing yet, so it shows the outline with an empty bar, and the same arguments
@@ -35,10 +41,10 @@ The window system's options -display NAME, -geometry WxH+X+Y, -direct,
 -indirect, -iconic, -gldebug and -sync go to GLUT unchanged; -geometry places
 the window, --size sizes it.
 
-Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
-and every program built, 1 when anything failed (the picture or table is still
-written); 2 for a usage error; 3 when no display could be opened, for these
-and for the interactive run.
+Exit status of --screenshot, --contact-sheet, --benchmark and --check: 0 when
+every file loaded and every program built, 1 when anything failed (the picture
+or table is still written); 2 for a usage error; 3 when no display could be
+opened, for these and for the interactive run.
 
 A material (--material, up to six) becomes one more texture set, 3 and up:
   --material DIR[,KEY=VALUE...]   the maps in DIR, found by the words of their
@@ -176,6 +182,30 @@ static CLI::Validator wholeNumberValidator(int lowest, int highest) {
     });
 }
 
+// A,B: two programs, each from 1 to the number of programs.
+static bool readPair(const std::string& text, int& a, int& b) {
+    char* end = nullptr;
+    const char* p = text.c_str();
+    if (*p < '0' || *p > '9')
+        return false;
+    a = (int)std::strtol(p, &end, 10);
+    if (*end != ',' || end[1] < '0' || end[1] > '9')
+        return false;
+    b = (int)std::strtol(end + 1, &end, 10);
+    return *end == '\0' && a >= 1 && a <= numberOfShaders && b >= 1 && b <= numberOfShaders;
+}
+
+static CLI::Validator pairValidator() {
+    return unnamedValidator([](std::string& text) {
+        int a = 0;
+        int b = 0;
+        if (!readPair(text, a, b))
+            return "'" + text + "' is not A,B with both from 1 to " +
+                   std::to_string(numberOfShaders);
+        return std::string();
+    });
+}
+
 static CLI::Validator positiveSecondsValidator() {
     return unnamedValidator([](std::string& text) {
         char* end = nullptr;
@@ -198,7 +228,7 @@ static CLI::Validator materialValidator() {
 
 // Values read as text and turned into options after the parse.
 struct Texts {
-    std::string size, light, rotate, set;
+    std::string size, light, rotate, set, compare;
     std::vector<std::string> materials;
 };
 
@@ -211,9 +241,10 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
     app.add_option("--size", t.size, "the window's initial size (default 800x800)")
         ->type_name("WxH")
         ->check(sizeValidator());
-    app.add_option("--shader", o.shader, "start with program N, as key N would")
-        ->type_name("N")
-        ->check(wholeNumberValidator(1, 8));
+    CLI::Option* shader =
+        app.add_option("--shader", o.shader, "start with program N, as key N would")
+            ->type_name("N")
+            ->check(wholeNumberValidator(1, numberOfShaders));
     app.add_option("--set", t.set,
                    "start with texture set N: 1 (key 9), 2 (key 0), 3 and up the materials")
         ->type_name("N");
@@ -243,16 +274,35 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
                    "run N timer ticks (the orbit step, the rain's update) before the first frame")
         ->type_name("N")
         ->check(wholeNumberValidator(0, INT_MAX));
+    CLI::Option* compare =
+        app.add_option("--compare", t.compare,
+                       "start comparing program A, left of a divider, with program B right of it, "
+                       "selected as key B selects it (key c compares B - 1 with B)")
+            ->type_name("A,B")
+            ->check(pairValidator())
+            ->excludes(shader);
     CLI::Option* screenshot =
         app.add_option("--screenshot", o.screenshot,
                        "draw one frame, write it to FILE as an RGB PNG of the window's size, exit")
             ->type_name("FILE")
             ->check(outputFileValidator());
     CLI::Option* benchmark =
-        app.add_option("--benchmark", o.benchmark,
-                       "draw each drawing method for SECONDS, print a table of frame times, exit")
+        app.add_option(
+               "--benchmark", o.benchmark,
+               "draw each drawing method for SECONDS, then each program's surface for SECONDS "
+               "(at least 30 frames), print a table of each, exit")
             ->type_name("SECONDS")
             ->check(positiveSecondsValidator());
+    CLI::Option* sheet =
+        app.add_option("--contact-sheet", o.contactSheet,
+                       "draw the eight programs on the selected texture set, in the same view and "
+                       "light, write them to FILE as one labelled PNG, exit")
+            ->type_name("FILE")
+            ->check(outputFileValidator())
+            ->excludes(shader)
+            ->excludes(compare)
+            ->excludes(screenshot)
+            ->excludes(benchmark);
     app.add_option("--json", o.json, "with --benchmark, also write the results to FILE as JSON")
         ->type_name("FILE")
         ->check(outputFileValidator())
@@ -265,9 +315,11 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
                  "draws no frame")
         ->excludes(screenshot)
         ->excludes(benchmark)
-        ->excludes(watch);
+        ->excludes(watch)
+        ->excludes(sheet);
     screenshot->excludes(benchmark);
     screenshot->excludes(watch);
+    sheet->excludes(watch);
 }
 
 // Takes the window system's options out of argv; the rest is left for the
@@ -325,6 +377,8 @@ static int readMaterials(Texts& t, Options& o) {
 static int enterDataFolder(Options& o) {
     if (!o.screenshot.empty())
         o.screenshot = fs::absolute(o.screenshot).string();
+    if (!o.contactSheet.empty())
+        o.contactSheet = fs::absolute(o.contactSheet).string();
     if (!o.json.empty())
         o.json = fs::absolute(o.json).string();
     if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
@@ -366,5 +420,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         readSize(t.size, o.width, o.height);
     o.light = !t.light.empty() && readNumbers(t.light, 3, o.lightPosition);
     o.rotate = !t.rotate.empty() && readNumbers(t.rotate, 4, o.rotation);
+    if (!t.compare.empty())
+        readPair(t.compare, o.compareLeft, o.compareRight);
     return enterDataFolder(o);
 }

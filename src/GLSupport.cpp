@@ -64,6 +64,12 @@ bool hasShaderPrograms() {
     return missingShaderPrograms() == nullptr;
 }
 
+// Only the benchmark asks, and it says which clock it used: nothing to report.
+bool hasTimerQueries() {
+    return GLEW_ARB_timer_query && glGenQueries && glDeleteQueries && glBeginQuery && glEndQuery &&
+           glGetQueryObjectui64v;
+}
+
 struct Capability {
     const char* (*missing)();
     const char* without; // what is drawn instead

@@ -11,6 +11,7 @@ bool hasPointParameters(); // glPointParameterf/fv: the sprites' size
 bool hasPointSprites();    // GL_POINT_SPRITE: the rain's textured points
 bool hasSpriteOrigin();    // GL_POINT_SPRITE_COORD_ORIGIN
 bool hasShaderPrograms();  // GLSL and the GL 2.0 calls that build and feed it
+bool hasTimerQueries();    // GL_ARB_timer_query: the benchmark's times of the GL's own
 
 // Says on standard error, one line each, what the GL lacks and what is drawn
 // without it; nothing where it lacks nothing. Called once, after glewInit

@@ -28,15 +28,21 @@ static bool readBackBuffer(int width, int height, std::vector<unsigned char>& bo
     return true;
 }
 
-bool writeScreenshot(const std::string& fileName, int width, int height, void (*drawFrame)()) {
-    drawFrame();
+bool readFrame(int width, int height, std::vector<unsigned char>& topDown) {
     std::vector<unsigned char> bottomUp;
     if (!readBackBuffer(width, height, bottomUp))
         return false;
 
     const size_t rowBytes = (size_t)width * channels;
-    std::vector<unsigned char> topDown(bottomUp.size());
+    topDown.resize(bottomUp.size());
     for (int y = 0; y < height; y++)
         std::memcpy(&topDown[y * rowBytes], &bottomUp[(height - 1 - y) * rowBytes], rowBytes);
-    return writePNG(fileName, width, height, channels, topDown.data());
+    return true;
+}
+
+bool writeScreenshot(const std::string& fileName, int width, int height, void (*drawFrame)()) {
+    drawFrame();
+    std::vector<unsigned char> topDown;
+    return readFrame(width, height, topDown) &&
+           writePNG(fileName, width, height, channels, topDown.data());
 }

@@ -8,6 +8,7 @@ class ParticleSystem;
 
 struct Shell {
     void (*init)(int width, int height);
+    void (*drawScene)(); // a frame's scene: surface, rain, light marker; no meter
     void (*drawFrame)(); // one frame, without its flush and swap
     void (*display)();   // one frame, flushed and swapped
     void (*reshape)(int width, int height);

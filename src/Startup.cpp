@@ -3,6 +3,8 @@
 #include "Benchmark.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "Compare.h"
+#include "ContactSheet.h"
 #include "Material.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
@@ -86,6 +88,10 @@ static void applyPresets(const Options& options, const Shell& shell) {
     }
     if (options.shader != 0)
         shell.key((unsigned char)('0' + options.shader), 0, 0);
+    if (options.compareRight != 0) {
+        shell.key((unsigned char)('0' + options.compareRight), 0, 0);
+        startComparison(options.compareLeft - 1);
+    }
     if (options.set == 1 || options.set == 2)
         shell.key(options.set == 1 ? '9' : '0', 0, 0);
     else if (options.set != 0)
@@ -103,8 +109,13 @@ static void applyPresets(const Options& options, const Shell& shell) {
         shell.key('a', 0, 0);
 }
 
+// The modes that draw into the window instead of showing it.
+static bool drawsScripted(const Options& options) {
+    return !options.screenshot.empty() || !options.contactSheet.empty() || options.benchmark > 0.0;
+}
+
 bool isScripted(const Options& options) {
-    return options.check || !options.screenshot.empty() || options.benchmark > 0.0;
+    return options.check || drawsScripted(options);
 }
 
 void startUp(const Options& options, const Shell& shell) {
@@ -114,7 +125,7 @@ void startUp(const Options& options, const Shell& shell) {
     addMaterials(options.materials);
     if (options.watch)
         startWatch();
-    if (!options.screenshot.empty() || options.benchmark > 0.0)
+    if (drawsScripted(options))
         awaitWindow(options);
     shell.init(options.width, options.height);
     loadMaterials();
@@ -140,5 +151,8 @@ int runScripted(const Options& options, const Shell& shell) {
     if (!options.screenshot.empty())
         return judged(
             writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame));
+    if (!options.contactSheet.empty())
+        return judged(
+            writeContactSheet(options.contactSheet, shownWidth, shownHeight, shell.drawScene));
     return judged(runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell));
 }

@@ -13,7 +13,7 @@ struct Shell;
 void startUp(const Options& options, const Shell& shell);
 
 // Whether the options ask for a scripted mode (--check, --screenshot,
-// --benchmark) instead of the interactive run.
+// --contact-sheet, --benchmark) instead of the interactive run.
 bool isScripted(const Options& options);
 
 // Runs the scripted mode after startUp and returns the exit status.

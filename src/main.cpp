@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "CommandLine.h"
+#include "Compare.h"
 #include "GLSupport.h"
 #include "Material.h"
 #include "Shell.h"
@@ -77,7 +78,7 @@ void init(int width, int height) {
     glutTimerFunc(timerPeriod, animate, 0);
 }
 
-void drawFrame() {
+void drawScene() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     projectionSelected = false;
@@ -87,7 +88,10 @@ void drawFrame() {
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
-    drawShader();
+    if (comparing())
+        drawComparison();
+    else
+        drawShader();
     pSystem.draw();
     glDisable(GL_LIGHTING);
 
@@ -97,7 +101,10 @@ void drawFrame() {
     glBegin(GL_POINTS);
     glVertex3fv(ltPosition);
     glEnd();
+}
 
+void drawFrame() {
+    drawScene();
     drawFPS();
 }
 
@@ -249,22 +256,29 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
     case 'z':
         trackball.tbKeyboard(key);
         break;
+    case 'c':
+        toggleComparison();
+        break;
     }
     glutPostRedisplay();
 }
 
+// The trackball follows the left button, the comparison's divider the right.
 void handleMouseClick(int button, int state, int x, int y) {
     trackball.tbMouse(button, state, x, y);
+    handleDividerButton(button, state, x);
 }
 
 void handleMouseMotion(int x, int y) {
     trackball.tbMotion(x, y);
+    if (dragDivider(x))
+        glutPostRedisplay();
 }
 
 // The shell as the start-up and the scripted modes drive it.
 static const Shell shell = {
-    init,       drawFrame,  display,  reshape,    tick, handleKeyboardEvent,
-    ltPosition, &trackball, &pSystem, tickLength,
+    init,       drawScene,  drawFrame, display,    reshape, tick, handleKeyboardEvent,
+    ltPosition, &trackball, &pSystem,  tickLength,
 };
 
 // A window that cannot be opened (no display, or one that does not answer)

@@ -24,6 +24,9 @@ extern bool projectionSelected;
 extern const double tickLength; // milliseconds of rain per timer tick
 
 void init(int width, int height);
+// The scene of a frame: the surface (or the comparison), the rain, the light
+// marker; drawFrame adds the meter.
+void drawScene();
 // One frame without its flush and swap; display adds them.
 void drawFrame();
 void display();

@@ -11,11 +11,12 @@ echo "usage: --help and --version"
 "$RW_BIN" --help >"$RW_OUT/help" 2>"$RW_OUT/err" || rw_fail "--help ended with $?"
 [ ! -s "$RW_OUT/err" ] || rw_fail "--help wrote on stderr: $(cat "$RW_OUT/err")"
 for option in -h,--help --version --data --size --shader --set --method --orbit --frozen \
-    --light --rotate --ticks --screenshot --benchmark --json; do
+    --light --rotate --ticks --compare --screenshot --contact-sheet --benchmark --json; do
     grep -q -- "^ *$option " "$RW_OUT/help" || rw_fail "--help does not list $option"
 done
 # The key table and what a screenshot's meter shows.
-for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "empty bar"; do
+for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "  c  " "right-button drag" \
+    "empty bar"; do
     grep -q -- "$text" "$RW_OUT/help" || rw_fail "--help does not say '$text'"
 done
 "$RW_BIN" -h | cmp -s - "$RW_OUT/help" || rw_fail "-h and --help differ"
@@ -67,6 +68,21 @@ stray|stray
 --json @OUT@/b.json|--json requires --benchmark
 --screenshot @OUT@/shot.png --benchmark 1|--screenshot excludes --benchmark
 --screenshot @OUT@/shot.png --shader 9|--shader
+--compare 0,3|--compare: '0,3' is not A,B with both from 1 to 8
+--compare 3,9|--compare: '3,9'
+--compare 3|--compare: '3'
+--compare 3,|--compare: '3,'
+--compare a,b|--compare: 'a,b'
+--compare 2,3,4|--compare: '2,3,4'
+--compare 2,3 --shader 4|--shader excludes --compare
+--contact-sheet @OUT@/none/s.png|--contact-sheet: the folder '@OUT@/none' does not exist
+--contact-sheet @OUT@|--contact-sheet: '@OUT@' is a folder
+--contact-sheet @OUT@/s.png --screenshot @OUT@/t.png|excludes
+--contact-sheet @OUT@/s.png --benchmark 1|excludes
+--contact-sheet @OUT@/s.png --compare 2,3|excludes
+--contact-sheet @OUT@/s.png --shader 2|excludes
+--contact-sheet @OUT@/s.png --watch|excludes
+--check --contact-sheet @OUT@/s.png|excludes
 -display|-display: needs a value
 -geometry|-geometry: needs a value
 CASES

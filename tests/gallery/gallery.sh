@@ -1,14 +1,31 @@
 #!/bin/sh
-# docs/gallery: scripts/gallery renders it again with the real program,
-# each effect must add visibly to the one before it in every view and on both
-# texture sets (the mean absolute difference of their pictures, in levels of
-# 255, at least the minimum below), and the committed pictures must be what the
-# script makes, within a rasteriser's rounding (as the golden pictures).
+# docs/gallery: scripts/gallery renders its contact sheets again with the real
+# program, each effect must add visibly to the one before it in every view and
+# on both texture sets (the mean absolute difference of the surface in their
+# cells, in levels of 255, at least the minimum below), and the committed
+# sheets must be what the script makes, within a rasteriser's rounding (as the
+# golden pictures).
 set -eu
 . tests/e2e/harness.sh
 made=$RW_OUT/made
 echo "gallery: rendering into a temporary folder"
 sh scripts/gallery "$made" >/dev/null
+
+# The sheets' cells are windows of 560 by 420, in four columns and two rows
+# with a gap around each and a label under each; the turned surface fills
+# this part of a cell.
+cell_w=560 cell_h=420
+surface=360x220 surface_x=113 surface_y=130
+
+# The surface of effect $2 on the sheet $1, into $3.
+surface_of() {
+    set -- "$1" "$2" "$3" $(identify -format '%w %h' "$1")
+    gap=$((($4 - 4 * cell_w) / 5))
+    label=$((($5 - 2 * cell_h - 3 * gap) / 2))
+    x=$((gap + ($2 - 1) % 4 * (cell_w + gap) + surface_x))
+    y=$((gap + ($2 - 1) / 4 * (cell_h + label + gap) + surface_y))
+    convert "$1" -crop $surface+$x+$y +repage "$3"
+}
 
 fail=0
 # Levels of 255: the mean absolute difference of two pictures.
@@ -24,8 +41,10 @@ mae() {
 # penumbrae and the relief's ambient occlusion; with the light low, shadows.
 while read -r view effect minimum; do
     for set in 1 2; do
-        a=$made/$view-set$set-effect$((effect - 1)).png
-        b=$made/$view-set$set-effect$effect.png
+        a=$made/before.png
+        b=$made/after.png
+        surface_of "$made/$view-set$set.png" $((effect - 1)) "$a"
+        surface_of "$made/$view-set$set.png" $effect "$b"
         d=$(mae "$a" "$b") || { fail=1; continue; }
         echo "gallery: $view, set $set: effect $effect adds $d (at least $minimum)"
         awk "BEGIN { exit !($d >= $minimum) }" || {
@@ -52,6 +71,7 @@ MINIMA
 
 # At most 0.5 % of the pixels may differ by more than 8 levels in a channel.
 count=0
+rm "$made/before.png" "$made/after.png"
 for picture in "$made"/*.png; do
     name=${picture##*/}
     committed=docs/gallery/$name
@@ -67,6 +87,6 @@ for picture in "$made"/*.png; do
 done
 committed=$(ls docs/gallery/*.png | wc -l)
 [ "$committed" -eq "$count" ] ||
-    { echo "FAIL: docs/gallery holds $committed pictures, scripts/gallery makes $count" >&2; fail=1; }
+    { echo "FAIL: docs/gallery holds $committed sheets, scripts/gallery makes $count" >&2; fail=1; }
 [ $fail -eq 0 ] && echo "gallery: every effect adds to the one before; docs/gallery is current"
 exit $fail

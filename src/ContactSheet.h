@@ -1,0 +1,37 @@
+// The eight programs in one picture: each drawn as the window's scene (the
+// surface, the rain, the light marker; no meter) under the same view, light
+// and texture set, in a grid of four columns and two rows with a gap around
+// every cell, each labelled in the strip under it with its key and name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where everything goes on a sheet of cells of the window's size.
+struct SheetLayout {
+    int cellWidth, cellHeight; // pixels, the window's size
+    int gap;                   // pixels around and between the cells
+    int pixel;                 // picture pixels a font pixel
+    int labelHeight;           // pixels of the strip under each cell
+    int width, height;         // of the sheet
+
+    // The top left corner of program k's cell, top row of the sheet first.
+    int cellX(int k) const;
+    int cellY(int k) const;
+    // The top left corner of the first glyph of line n of its label.
+    int textX(int k) const;
+    int textY(int k, int n) const;
+    int lineHeight() const;
+};
+
+SheetLayout sheetLayout(int cellWidth, int cellHeight);
+
+// Program k's label ("1 Colour map"), broken into the lines that fit its cell.
+std::vector<std::string> labelLines(int k, const SheetLayout& layout);
+
+// Draws the eight programs with drawScene into the width by height back
+// buffer, each with its program selected, and writes the sheet to fileName
+// as an 8-bit RGB PNG. The selection is put back as it was. Returns false,
+// after a message on standard error, when a frame could not be read back,
+// the sheet would be too large or the file could not be written.
+bool writeContactSheet(const std::string& fileName, int width, int height, void (*drawScene)());
