@@ -21,8 +21,12 @@ json=$RW_OUT/result.json
 echo "benchmark: the JSON"
 jq empty "$json" 2>"$RW_OUT/jq.err" || rw_fail "the JSON does not parse: $(cat "$RW_OUT/jq.err")"
 jq -e '
-    keys == ["height", "methods", "renderer", "update_ms", "version", "width"]
-    and (.renderer | type) == "string" and (.version | type) == "string"
+    keys == ["effects", "height", "methods", "renderer", "surface_clock", "surface_clock_why",
+             "surface_set", "update_ms", "version", "width"]
+    and ([.renderer, .version, .surface_clock, .surface_clock_why] | map(type) | unique)
+        == ["string"]
+    and (.surface_set | type) == "number"
+    and [.effects[].effect] == [1, 2, 3, 4, 5, 6, 7, 8]
     and ([.width, .height, .update_ms] | map(type)) == ["number", "number", "number"]
     and [.methods[].method] == [1, 2, 3]
     and all(.methods[]; keys == ["fps", "frames", "median_ms", "method", "p95_ms"]
