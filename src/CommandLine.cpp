@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Commands.h"
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <climits>
@@ -25,6 +27,15 @@ static const char* const helpFooter = R"(Keys and mouse in the window:
   a                 particle animation on or off
   l                 light orbit on or off
   x  y  z           snap the view so that the named axis points at you
+  ]  [              relief a tenth deeper (depth times 1.1), or that tenth back
+  i                 text overlay on or off: effect, set, depth, bias, frame rate
+  p                 print the command line that starts the program showing this view
+
+Commands, one a line, come from standard input with --console and from -e;
+'help' lists them (docs/console.md): shader N, set N, method N, light X,Y,Z,
+orbit on|off, animate on|off, rotate DEG,X,Y,Z, view x|y|z, fov DEG, reload,
+depth D, bias B, uniform NAME [VALUE[,VALUE...]], uniforms, screenshot FILE,
+overlay on|off, state, wait SECONDS, frames N, quit.
 
 A screenshot is the program's first frame: its frame-rate meter has measured
 nothing yet, so it shows the outline with an empty bar, and the same arguments
@@ -169,9 +180,32 @@ static CLI::Validator positiveSecondsValidator() {
     });
 }
 
+// The checks of a command's value, for the option that sets the same.
+static CLI::Validator valueValidator(std::string (*read)(const std::string&, float&)) {
+    return unnamedValidator([read](std::string& text) {
+        float value = 0.0f;
+        return read(text, value);
+    });
+}
+
+static CLI::Validator uniformValidator() {
+    return unnamedValidator([](std::string& text) {
+        std::string name;
+        UniformValues values;
+        return readUniformAssignment(text, name, values);
+    });
+}
+
+static CLI::Validator commandValidator() {
+    return unnamedValidator([](std::string& text) {
+        Command command;
+        return parseCommand(text, command);
+    });
+}
+
 // Values read as text and turned into options after the parse.
 struct Texts {
-    std::string size, light, rotate;
+    std::string size, light, rotate, fov, depth, bias;
 };
 
 // The one list of the options.
@@ -208,6 +242,34 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
                    "run N timer ticks (the orbit step, the rain's update) before the first frame")
         ->type_name("N")
         ->check(wholeNumberValidator(0, INT_MAX));
+    app.add_option("--fov", t.fov,
+                   "start with a field of view of DEG degrees, 0 to 150 (keys -, =; default 45)")
+        ->type_name("DEG")
+        ->check(valueValidator(readFieldOfView));
+    app.add_option(
+           "--depth", t.depth,
+           "start with the texture set's relief D deep, 0 to 1: its heightScale (keys ], [)")
+        ->type_name("D")
+        ->check(valueValidator(readDepth));
+    app.add_option("--bias", t.bias, "start with the texture set's perspectiveBias B, -1 to 1")
+        ->type_name("B")
+        ->check(valueValidator(readBias));
+    app.add_option("--uniform", o.uniforms,
+                   "set a float, vec2 to vec4 or int uniform of the start-up program by name "
+                   "(kept across rebuilds); repeatable")
+        ->type_name("NAME=VALUE[,VALUE...]")
+        ->allow_extra_args(false)
+        ->check(uniformValidator());
+    CLI::Option* console =
+        app.add_flag("--console", o.console,
+                     "read commands from standard input while the window runs, one a line");
+    CLI::Option* exec =
+        app.add_option("-e,--exec", o.exec,
+                       "run COMMAND after start-up as if typed, before a screenshot or benchmark; "
+                       "repeatable, in order")
+            ->type_name("COMMAND")
+            ->allow_extra_args(false)
+            ->check(commandValidator());
     CLI::Option* screenshot =
         app.add_option("--screenshot", o.screenshot,
                        "draw one frame, write it to FILE as an RGB PNG of the window's size, exit")
@@ -230,7 +292,10 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
                  "draws no frame")
         ->excludes(screenshot)
         ->excludes(benchmark)
-        ->excludes(watch);
+        ->excludes(watch)
+        ->excludes(console)
+        ->excludes(exec);
+    console->excludes(screenshot)->excludes(benchmark);
     screenshot->excludes(benchmark);
     screenshot->excludes(watch);
 }
@@ -264,6 +329,8 @@ static void reportUsageError(const std::string& what) {
 
 // Output files are named from where the program was started, before it enters --data.
 static int enterDataFolder(Options& o) {
+    std::error_code error;
+    o.startFolder = fs::current_path(error).string();
     if (!o.screenshot.empty())
         o.screenshot = fs::absolute(o.screenshot).string();
     if (!o.json.empty())
@@ -305,5 +372,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         readSize(t.size, o.width, o.height);
     o.light = !t.light.empty() && readNumbers(t.light, 3, o.lightPosition);
     o.rotate = !t.rotate.empty() && readNumbers(t.rotate, 4, o.rotation);
+    o.fovGiven = !t.fov.empty() && readFieldOfView(t.fov, o.fov).empty();
+    o.depthGiven = !t.depth.empty() && readDepth(t.depth, o.depth).empty();
+    o.biasGiven = !t.bias.empty() && readBias(t.bias, o.bias).empty();
     return enterDataFolder(o);
 }

@@ -1,9 +1,13 @@
 #include "main.h"
 
 #include "CommandLine.h"
+#include "Commands.h"
+#include "Console.h"
 #include "GLSupport.h"
+#include "Overlay.h"
 #include "Shell.h"
 #include "Startup.h"
+#include "StateLine.h"
 #include "Watch.h"
 #include "shaderdev.h"
 
@@ -56,6 +60,13 @@ static void rebuildProjection() {
     projectionSelected = true;
 }
 
+// The shell as the start-up, the scripted modes and the commands drive it.
+static const Shell shell = {
+    init,       drawFrame,  display,  reshape,    tick, handleKeyboardEvent,
+    ltPosition, &trackball, &pSystem, tickLength, &fov, rebuildProjection,
+    &lightRot,  &animatePS,
+};
+
 void init(int width, int height) {
     loadResources();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -98,10 +109,12 @@ void drawFrame() {
     glEnd();
 
     drawFPS();
+    drawOverlay(currentFPS);
 }
 
 void display() {
     drawFrame();
+    commandsFrame();
     glFlush();
     glutSwapBuffers();
 }
@@ -142,6 +155,7 @@ void tick() {
 
 void animate(int value) {
     tick();
+    commandsTick();
     glutPostRedisplay();
     glutTimerFunc(timerPeriod, animate, value + 1);
 }
@@ -244,6 +258,18 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
     case 'z':
         trackball.tbKeyboard(key);
         break;
+    case ']':
+        stepReliefDepth(true);
+        break;
+    case '[':
+        stepReliefDepth(false);
+        break;
+    case 'i':
+        toggleOverlay();
+        break;
+    case 'p':
+        printStateLine(shell);
+        break;
     }
     glutPostRedisplay();
 }
@@ -255,12 +281,6 @@ void handleMouseClick(int button, int state, int x, int y) {
 void handleMouseMotion(int x, int y) {
     trackball.tbMotion(x, y);
 }
-
-// The shell as the start-up and the scripted modes drive it.
-static const Shell shell = {
-    init,       drawFrame,  display,  reshape,    tick, handleKeyboardEvent,
-    ltPosition, &trackball, &pSystem, tickLength,
-};
 
 // A window that cannot be opened (no display, or one that does not answer)
 // ends the program with a status of its own, which scripts can tell from a
