@@ -87,10 +87,11 @@ std::vector<std::string> splitWords(const std::string& line) {
     }
 }
 
-// Text from the input as a message shows it: printable, and not too long.
-std::string echoed(const std::string& text) {
+// Text from the input as a message shows it: printable, and not too long
+// unless it names a file.
+std::string echoed(const std::string& text, size_t longest = longestEcho) {
     std::string out;
-    for (size_t i = 0; i < text.size() && i < longestEcho; i++) {
+    for (size_t i = 0; i < text.size() && i < longest; i++) {
         unsigned char c = (unsigned char)text[i];
         if (c >= 32 && c < 127) {
             out += (char)c;
@@ -100,7 +101,7 @@ std::string echoed(const std::string& text) {
             out += escaped;
         }
     }
-    return "'" + out + (text.size() > longestEcho ? "...'" : "'");
+    return "'" + out + (text.size() > longest ? "...'" : "'");
 }
 
 std::string rangeText(double lowest, double highest) {
@@ -192,9 +193,9 @@ std::string readOutputFile(const std::string& text, std::string& file) {
     std::error_code error;
     fs::path folder = path.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, error))
-        return "the folder " + echoed(folder.string()) + " does not exist";
+        return "the folder " + echoed(folder.string(), std::string::npos) + " does not exist";
     if (fs::is_directory(path, error))
-        return echoed(text) + " is a folder";
+        return echoed(text, std::string::npos) + " is a folder";
     file = path.string();
     return "";
 }

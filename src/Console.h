@@ -24,7 +24,7 @@ class LineReader {
     // does; the rest of it is dropped.
     bool next(std::string& line, bool& tooLong);
     // Nothing is kept and the input has ended.
-    bool done() const { return finished_ && start_ == kept_.size() && !dropping_; }
+    bool done() const { return finished_ && start_ == kept_.size(); }
 
   private:
     size_t longest_;

@@ -146,21 +146,26 @@ std::string quoted(const std::string& name) {
     return "'" + name + "'";
 }
 
+// "a float", "an int".
+std::string withArticle(const char* name) {
+    return std::string(std::string("aeiou").find(name[0]) == std::string::npos ? "a " : "an ") +
+           name;
+}
+
 // Why the values do not fit the uniform, or empty.
 std::string misfit(const ActiveUniform& uniform, const UniformValues& values) {
     const std::string name = quoted(uniform.name);
     if (!uniform.type || !uniform.type->settable)
-        return name + " is " +
-               (uniform.type ? std::string("a ") + uniform.type->name : "of a type") +
+        return name + " is " + (uniform.type ? withArticle(uniform.type->name) : "of a type") +
                "; float, vec2, vec3, vec4 and int uniforms can be set";
     if (uniform.size != 1)
         return name + " is an array of " + std::to_string(uniform.size) +
                "; only single values can be set";
     const UniformType& type = *uniform.type;
     if (values.count != type.components)
-        return name + " is a " + type.name + ": it takes " + std::to_string(type.components) +
-               (type.components == 1 ? " number" : " numbers") + ", not " +
-               std::to_string(values.count);
+        return name + " is " + withArticle(type.name) + ": it takes " +
+               std::to_string(type.components) + (type.components == 1 ? " number" : " numbers") +
+               ", not " + std::to_string(values.count);
     if (type.integer) {
         double v = values.values[0];
         if (v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0)
@@ -223,6 +228,22 @@ void writeSettings() {
     }
 }
 
+// A setting is cleared whatever the program is now; its value goes back
+// where the program still has the uniform.
+std::string clearUniform(const std::string& name) {
+    const int k = selectedShader;
+    Setting* setting = findSetting(k, name);
+    if (!setting)
+        return quoted(name) + " of " + programName(k) + " is not set";
+    GLuint program = shaders[k].getHandle();
+    ActiveUniform uniform;
+    if (hasShaderPrograms() && program != 0 && findActive(program, name, uniform) &&
+        uniform.glType == setting->type)
+        writeValue(program, uniform, setting->before);
+    settings[k].erase(settings[k].begin() + (setting - settings[k].data()));
+    return "";
+}
+
 } // namespace
 
 void keepUniformSettings() {
@@ -230,6 +251,8 @@ void keepUniformSettings() {
 }
 
 std::string setUniform(const std::string& name, const UniformValues& values) {
+    if (values.count == 0)
+        return clearUniform(name);
     if (!hasShaderPrograms())
         return "this GL runs no GLSL programs";
     const int k = selectedShader;
@@ -240,19 +263,11 @@ std::string setUniform(const std::string& name, const UniformValues& values) {
     if (!findActive(program, name, uniform))
         return programName(k) + " has no active uniform " + quoted(name) +
                " ('uniforms' lists them)";
-
-    Setting* setting = findSetting(k, name);
-    if (values.count == 0) {
-        if (!setting)
-            return quoted(name) + " of " + programName(k) + " is not set";
-        if (uniform.glType == setting->type)
-            writeValue(program, uniform, setting->before);
-        settings[k].erase(settings[k].begin() + (setting - settings[k].data()));
-        return "";
-    }
     std::string why = misfit(uniform, values);
     if (!why.empty())
         return why;
+
+    Setting* setting = findSetting(k, name);
     if (!setting) {
         settings[k].push_back(Setting{name, uniform.glType, values, {0.0, 0.0, 0.0, 0.0}});
         setting = &settings[k].back();
