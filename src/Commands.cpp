@@ -28,7 +28,7 @@ const float deepestRelief = 1.0f;
 const double reliefStep = 1.1;     // keys ] and [
 const double longestWait = 3600.0; // seconds
 const int mostFrames = 100000;
-// Text echoed in a message is cut to this many characters.
+// Text echoed in a message is cut after this many characters of it.
 const size_t longestEcho = 40;
 
 enum class Takes { nothing, whole, onOff, numbers, number, axis, uniform, file };
@@ -91,7 +91,8 @@ std::vector<std::string> splitWords(const std::string& line) {
 // unless it names a file.
 std::string echoed(const std::string& text, size_t longest = longestEcho) {
     std::string out;
-    for (size_t i = 0; i < text.size() && i < longest; i++) {
+    size_t i = 0;
+    for (; i < text.size() && out.size() < longest; i++) {
         unsigned char c = (unsigned char)text[i];
         if (c >= 32 && c < 127) {
             out += (char)c;
@@ -101,7 +102,7 @@ std::string echoed(const std::string& text, size_t longest = longestEcho) {
             out += escaped;
         }
     }
-    return "'" + out + (text.size() > longest ? "...'" : "'");
+    return "'" + out + (i < text.size() ? "...'" : "'");
 }
 
 std::string rangeText(double lowest, double highest) {

@@ -332,6 +332,10 @@ std::vector<unsigned char> frame() {
 // Off, the overlay leaves the frame alone; on, it draws white text in the
 // top left corner right of the meter and puts back what the meter leaves.
 TEST(OverlayTest, DrawsInItsCornerOnlyWhenShown) {
+    // Built, so that no error line makes the text taller.
+    testing::internal::CaptureStdout();
+    loadResources();
+    testing::internal::GetCapturedStdout();
     glViewport(0, 0, testWindowSize, testWindowSize);
     glClearColor(0.0f, 0.0f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
