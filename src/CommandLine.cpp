@@ -47,8 +47,8 @@ the window, --size sizes it.
 
 Exit status of --screenshot, --benchmark and --check: 0 when every file loaded
 and every program built, 1 when anything failed (the picture or table is still
-written); 2 for a usage error; 3 when no display could be opened, for these
-and for the interactive run.
+written), a command of -e or a --uniform included; 2 for a usage error; 3 when
+no display could be opened, for these and for the interactive run.
 
 With --watch and --check, shader errors are printed on standard error as
 compilers print them, FILE:LINE:COLUMN: error: MESSAGE, so that editors can

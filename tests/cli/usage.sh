@@ -18,11 +18,13 @@ echo "usage: --help and --version"
 "$RW_BIN" --help >"$out/help" 2>"$out/err" || fail "--help ended with $?"
 [ ! -s "$out/err" ] || fail "--help wrote on stderr: $(cat "$out/err")"
 for option in -h,--help --version --data --size --shader --set --method --orbit --frozen \
-    --light --rotate --ticks --screenshot --benchmark --json; do
+    --light --rotate --ticks --fov --depth --bias --uniform --console -e,--exec --screenshot \
+    --benchmark --json; do
     grep -q -- "^ *$option " "$out/help" || fail "--help does not list $option"
 done
 # The key table and what a screenshot's meter shows.
-for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "empty bar"; do
+for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "relief a tenth deeper" "text overlay" \
+    "print the command line" "empty bar"; do
     grep -q -- "$text" "$out/help" || fail "--help does not say '$text'"
 done
 "$RW_BIN" -h | cmp -s - "$out/help" || fail "-h and --help differ"
@@ -74,6 +76,27 @@ stray|stray
 --json @OUT@/b.json|--json requires --benchmark
 --screenshot @OUT@/shot.png --benchmark 1|--screenshot excludes --benchmark
 --screenshot @OUT@/shot.png --shader 9|--shader
+--fov -1|--fov: '-1' is not a number from 0 to 150
+--fov 150.5|--fov: '150.5'
+--fov wide|--fov: 'wide'
+--fov 30 --fov 40|--fov
+--depth -0.1|--depth: '-0.1' is not a number from 0 to 1
+--depth 2|--depth: '2'
+--bias -1.5|--bias: '-1.5' is not a number from -1 to 1
+--bias nan|--bias: 'nan'
+--uniform steps|--uniform: 'steps' is not NAME=VALUE[,VALUE...]
+--uniform 2x=1|--uniform: '2x' is not a uniform's name
+--uniform a=1,2,3,4,5|--uniform: '1,2,3,4,5' is not one to four numbers separated by commas
+--uniform a=|--uniform: '' is not one to four numbers
+-e bogus|--exec: 'bogus' is not a command ('help' lists them)
+-e shader|--exec: shader: expects 'shader N'
+--exec fov=30|--exec: 'fov=30' is not a command
+-e wait|--exec: wait: expects 'wait SECONDS'
+-e|--exec
+--console --screenshot @OUT@/shot.png|--console excludes --screenshot
+--console --benchmark 1|--console excludes --benchmark
+--check --console|excludes --check
+--check -e state|excludes --check
 -display|-display: needs a value
 -geometry|-geometry: needs a value
 CASES
