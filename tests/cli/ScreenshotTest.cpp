@@ -76,10 +76,12 @@ TEST_F(ScreenshotTest, FailedWriteLeavesTheEarlierPictureWholeAndSaysWhy) {
     std::string earlier = contents(file);
 
     // A file-size limit below the picture's size fails the write part way.
+    // It holds for the captured message too, which is about 65 bytes with
+    // a five-digit process id: one byte short of the picture leaves it room.
     rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
-    small.rlim_cur = 64;
+    small.rlim_cur = earlier.size() - 1;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     testing::internal::CaptureStderr();
     bool written = writeScreenshot(file.string(), testWindowSize, testWindowSize, drawHalves);
