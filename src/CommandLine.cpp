@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -375,5 +376,11 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     o.fovGiven = !t.fov.empty() && readFieldOfView(t.fov, o.fov).empty();
     o.depthGiven = !t.depth.empty() && readDepth(t.depth, o.depth).empty();
     o.biasGiven = !t.bias.empty() && readBias(t.bias, o.bias).empty();
+    // A closed standard input would be the next descriptor opened: the
+    // window system's connection, which the console must not read.
+    if (o.console && fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        reportUsageError("--console: standard input is not open");
+        return usageError;
+    }
     return enterDataFolder(o);
 }

@@ -120,4 +120,9 @@ echo "$cases" | while IFS='|' read -r args expected; do
     # Nothing written: the folder holds only what the test put there.
     [ "$(ls "$out")" = "$(printf 'file\nstderr\nstdout')" ] || fail "'$args' wrote $(ls "$out")"
 done
+echo "usage: --console with its standard input closed"
+status=0
+"$RW_BIN" --console <&- >"$out/stdout" 2>"$out/stderr" || status=$?
+[ $status = 2 ] && [ "$(head -n 1 "$out/stderr")" = "rainwright: --console: standard input is not open" ] ||
+    fail "--console without standard input ended with $status: $(cat "$out/stderr")"
 echo "usage: passed"
