@@ -3,6 +3,8 @@
 # too long, binary garbage, an endless line, the end of input. Frames go on
 # throughout, each bad line is one error line, the memory stays put, and the
 # commands after them still work; nothing listens on the network.
+#   RW_CHECK_MEMORY  0 to leave the memory unmeasured (the sanitizers keep
+#                    what is freed); default 1
 set -eu
 . tests/console/console.sh
 : "${RW_FRAMES_LIB:?the frame counter is needed}"
@@ -60,7 +62,8 @@ wait $writer
 rw_holds "$drawn >= 2" || rw_fail "only $drawn frames were drawn while 32 MiB came in"
 after=$(kib)
 echo "input: $drawn frames while it came; resident $before KiB before, $after KiB after"
-rw_holds "$after - $before < 8192" || rw_fail "the resident size grew from $before to $after KiB"
+[ "${RW_CHECK_MEMORY:-1}" = 0 ] || rw_holds "$after - $before < 8192" ||
+    rw_fail "the resident size grew from $before to $after KiB"
 send "" "shader 7"
 case $(state_line) in *"--shader 7 "*) ;; *) rw_fail "the line after the endless one was not run" ;; esac
 
