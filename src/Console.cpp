@@ -149,6 +149,16 @@ bool blank(const std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
+// The next frame drawn for the file, as --screenshot draws and writes it;
+// its message, if it fails, is its own.
+bool writeNextFrame(const std::string& file) {
+    if (!writeScreenshot(file, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
+                         theShell->drawFrame))
+        return false;
+    printLine("wrote " + file);
+    return true;
+}
+
 // In the window: a command that holds the next ones back starts its hold.
 std::string startCommand(const Command& command) {
     switch (command.verb) {
@@ -160,7 +170,7 @@ std::string startCommand(const Command& command) {
         framesEnd = framesDrawn + command.number;
         return "";
     case Verb::screenshot:
-        screenshotFile = command.text;
+        writeNextFrame(command.text);
         return "";
     case Verb::quit:
         quit();
@@ -182,14 +192,6 @@ void runDue() {
         if (!error.empty())
             std::fprintf(stderr, "%s%s\n", where.c_str(), error.c_str());
     }
-}
-
-// The screenshot's message, if it fails, is its own.
-void writeAskedScreenshot() {
-    std::string file;
-    file.swap(screenshotFile);
-    if (writeFrame(file, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)))
-        printLine("wrote " + file);
 }
 
 // The ticks of that many seconds at the timer's pace, however long each
@@ -219,10 +221,8 @@ bool runScripted(const Command& command, const std::string& where) {
         }
         break;
     case Verb::screenshot:
-        if (!writeScreenshot(command.text, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
-                             theShell->drawFrame))
+        if (!writeNextFrame(command.text))
             return false;
-        printLine("wrote " + command.text);
         break;
     case Verb::quit:
         quit();
@@ -257,10 +257,8 @@ void commandsTick() {
 void commandsFrame() {
     if (!running)
         return;
-    framesDrawn++;
-    if (!screenshotFile.empty())
-        writeAskedScreenshot();
     runDue();
+    framesDrawn++;
 }
 
 bool runScriptedCommands() {

@@ -40,9 +40,9 @@ class LineReader {
 // the tick and the frame; with neither, those do nothing.
 void startCommands(const Options& options, const Shell& shell, bool interactive);
 
-// From the timer tick, and from each frame after its drawing and before its
-// swap: the frame writes a screenshot asked for, counts itself for `frames`,
-// and both run what is due. Nothing without -e and --console.
+// From the timer tick, and from each frame before its drawing: each runs
+// what is due, the frame counts itself for `frames`. `screenshot` draws the
+// frame it writes, as --screenshot does. Nothing without -e and --console.
 void commandsTick();
 void commandsFrame();
 

@@ -30,10 +30,6 @@ static bool readBackBuffer(int width, int height, std::vector<unsigned char>& bo
 
 bool writeScreenshot(const std::string& fileName, int width, int height, void (*drawFrame)()) {
     drawFrame();
-    return writeFrame(fileName, width, height);
-}
-
-bool writeFrame(const std::string& fileName, int width, int height) {
     std::vector<unsigned char> bottomUp;
     if (!readBackBuffer(width, height, bottomUp))
         return false;

@@ -8,6 +8,3 @@
 // Returns false, after a message on standard error, when the frame could not
 // be read back or the file could not be written.
 bool writeScreenshot(const std::string& fileName, int width, int height, void (*drawFrame)());
-
-// The same for a frame already drawn into the back buffer, before its swap.
-bool writeFrame(const std::string& fileName, int width, int height);

@@ -113,8 +113,8 @@ void drawFrame() {
 }
 
 void display() {
-    drawFrame();
     commandsFrame();
+    drawFrame();
     glFlush();
     glutSwapBuffers();
 }
