@@ -32,6 +32,12 @@ shoot_state "$RW_OUT/start.png" "$line" $rain
 rw_until 30 window_matches "$RW_OUT/start.png" ||
     rw_fail "the start is not its line's screenshot ($(scene_diff "$RW_OUT/start.png" "$RW_OUT/window.png") pixels differ)"
 
+echo "state: rotate is --rotate"
+send "rotate 35,1,0.5,0"
+shoot_ok "$RW_OUT/rotated.png" --data "$data" $rain --frozen --method 2 --rotate 35,1,0.5,0
+rw_until 30 window_shows "$RW_OUT/rotated.png" ||
+    rw_fail "after rotate the window is not --rotate's screenshot ($(scene_diff "$RW_OUT/rotated.png" "$RW_OUT/window.png") pixels differ)"
+
 echo "state: turned, resized, zoomed, lit and set up"
 drag() {
     xdotool mousemove --window "$RW_WID" 100 100 mousedown 1
