@@ -20,6 +20,12 @@ struct Options {
     bool rotate = false;                          // rotation was given
     float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // degrees, then the axis
     int ticks = 0;
+    std::string screenshot; // absolute; empty: no screenshot
+    double benchmark = 0.0; // seconds per drawing method; 0: no benchmark
+    std::string json;       // absolute; empty: no JSON
+    bool watch = false;     // apply saved shaders and images while running
+    bool check = false;     // load and build everything, report, exit
+
     bool fovGiven = false;
     float fov = 45.0f; // degrees
     bool depthGiven = false;
@@ -30,11 +36,6 @@ struct Options {
     bool console = false;              // read commands from standard input
     std::vector<std::string> exec;     // commands to run after start-up, in order
     std::string startFolder;           // absolute: the working directory at start
-    std::string screenshot;            // absolute; empty: no screenshot
-    double benchmark = 0.0;            // seconds per drawing method; 0: no benchmark
-    std::string json;                  // absolute; empty: no JSON
-    bool watch = false;                // apply saved shaders and images while running
-    bool check = false;                // load and build everything, report, exit
 };
 
 // What parseCommandLine returns when the program is to go on.

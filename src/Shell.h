@@ -1,7 +1,7 @@
 // What the shell hands the units that drive it (the start-up presets, the
 // scripted modes and the commands): its frame, its tick, its key handler and
-// the state that the presets and the commands set and the state line shows. The shell (main) fills
-// it in; no other unit includes main.h.
+// the state that the presets and commands set and the state line shows. The
+// shell (main) fills it in; no other unit includes main.h.
 #pragma once
 
 class CTrackball;
@@ -17,7 +17,8 @@ struct Shell {
     float* lightPosition; // 4 floats, in eye space
     CTrackball* trackball;
     ParticleSystem* rain;
-    double tickLength;  // milliseconds of rain per tick
+    double tickLength; // milliseconds of rain per tick
+
     float* fieldOfView; // degrees
     void (*rebuildProjection)();
     bool* lightOrbit;
