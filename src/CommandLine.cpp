@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "shaderdev.h"
+#include "Commands.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -32,6 +34,15 @@ static const char* const helpFooter = R"(Keys and mouse in the window:
                     left of a divider, the selected one right; digits change
                     the right side; c again ends it
   right-button drag move the comparison's divider
+  ]  [              relief a tenth deeper (depth times 1.1), or that tenth back
+  i                 text overlay on or off: effect, set, depth, bias, frame rate
+  p                 print the command line that starts the program showing this view
+
+Commands, one a line, come from standard input with --console and from -e;
+'help' lists them (docs/console.md): shader N, set N, method N, light X,Y,Z,
+orbit on|off, animate on|off, rotate DEG,X,Y,Z, view x|y|z, fov DEG, reload,
+depth D, bias B, uniform NAME [VALUE[,VALUE...]], uniforms, screenshot FILE,
+overlay on|off, state, wait SECONDS, frames N, quit.
 
 A screenshot is the program's first frame: its frame-rate meter has measured
 nothing yet, so it shows the outline with an empty bar, and the same arguments
@@ -43,8 +54,9 @@ the window, --size sizes it.
 
 Exit status of --screenshot, --contact-sheet, --benchmark and --check: 0 when
 every file loaded and every program built, 1 when anything failed (the picture
-or table is still written); 2 for a usage error; 3 when no display could be
-opened, for these and for the interactive run.
+or table is still written), a command of -e or a --uniform included; 2 for a
+usage error; 3 when no display could be opened, for these and for the
+interactive run.
 
 A material (--material, up to six) becomes one more texture set, 3 and up:
   --material DIR[,KEY=VALUE...]   the maps in DIR, found by the words of their
@@ -226,9 +238,32 @@ static CLI::Validator materialValidator() {
     });
 }
 
+// The checks of a command's value, for the option that sets the same.
+static CLI::Validator valueValidator(std::string (*read)(const std::string&, float&)) {
+    return unnamedValidator([read](std::string& text) {
+        float value = 0.0f;
+        return read(text, value);
+    });
+}
+
+static CLI::Validator uniformValidator() {
+    return unnamedValidator([](std::string& text) {
+        std::string name;
+        UniformValues values;
+        return readUniformAssignment(text, name, values);
+    });
+}
+
+static CLI::Validator commandValidator() {
+    return unnamedValidator([](std::string& text) {
+        Command command;
+        return parseCommand(text, command);
+    });
+}
+
 // Values read as text and turned into options after the parse.
 struct Texts {
-    std::string size, light, rotate, set, compare;
+    std::string size, light, rotate, set, compare, fov, depth, bias;
     std::vector<std::string> materials;
 };
 
@@ -281,6 +316,34 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
             ->type_name("A,B")
             ->check(pairValidator())
             ->excludes(shader);
+    app.add_option("--fov", t.fov,
+                   "start with a field of view of DEG degrees, 0 to 150 (keys -, =; default 45)")
+        ->type_name("DEG")
+        ->check(valueValidator(readFieldOfView));
+    app.add_option(
+           "--depth", t.depth,
+           "start with the texture set's relief D deep, 0 to 1: its heightScale (keys ], [)")
+        ->type_name("D")
+        ->check(valueValidator(readDepth));
+    app.add_option("--bias", t.bias, "start with the texture set's perspectiveBias B, -1 to 1")
+        ->type_name("B")
+        ->check(valueValidator(readBias));
+    app.add_option("--uniform", o.uniforms,
+                   "set a float, vec2 to vec4 or int uniform of the start-up program by name "
+                   "(kept across rebuilds); repeatable")
+        ->type_name("NAME=VALUE[,VALUE...]")
+        ->allow_extra_args(false)
+        ->check(uniformValidator());
+    CLI::Option* console =
+        app.add_flag("--console", o.console,
+                     "read commands from standard input while the window runs, one a line");
+    CLI::Option* exec =
+        app.add_option("-e,--exec", o.exec,
+                       "run COMMAND after start-up as if typed, before a screenshot or benchmark; "
+                       "repeatable, in order")
+            ->type_name("COMMAND")
+            ->allow_extra_args(false)
+            ->check(commandValidator());
     CLI::Option* screenshot =
         app.add_option("--screenshot", o.screenshot,
                        "draw one frame, write it to FILE as an RGB PNG of the window's size, exit")
@@ -316,7 +379,10 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
         ->excludes(screenshot)
         ->excludes(benchmark)
         ->excludes(watch)
-        ->excludes(sheet);
+        ->excludes(sheet)
+        ->excludes(console)
+        ->excludes(exec);
+    console->excludes(screenshot)->excludes(benchmark)->excludes(sheet);
     screenshot->excludes(benchmark);
     screenshot->excludes(watch);
     sheet->excludes(watch);
@@ -375,6 +441,8 @@ static int readMaterials(Texts& t, Options& o) {
 
 // Output files are named from where the program was started, before it enters --data.
 static int enterDataFolder(Options& o) {
+    std::error_code error;
+    o.startFolder = fs::current_path(error).string();
     if (!o.screenshot.empty())
         o.screenshot = fs::absolute(o.screenshot).string();
     if (!o.contactSheet.empty())
@@ -422,5 +490,14 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     o.rotate = !t.rotate.empty() && readNumbers(t.rotate, 4, o.rotation);
     if (!t.compare.empty())
         readPair(t.compare, o.compareLeft, o.compareRight);
+    o.fovGiven = !t.fov.empty() && readFieldOfView(t.fov, o.fov).empty();
+    o.depthGiven = !t.depth.empty() && readDepth(t.depth, o.depth).empty();
+    o.biasGiven = !t.bias.empty() && readBias(t.bias, o.bias).empty();
+    // A closed standard input would be the next descriptor opened: the
+    // window system's connection, which the console must not read.
+    if (o.console && fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        reportUsageError("--console: standard input is not open");
+        return usageError;
+    }
     return enterDataFolder(o);
 }

@@ -31,6 +31,17 @@ struct Options {
     bool watch = false;                    // apply saved shaders and images while running
     bool check = false;                    // load and build everything, report, exit
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
+
+    bool fovGiven = false;
+    float fov = 45.0f; // degrees
+    bool depthGiven = false;
+    float depth = 0.0f; // the texture set's heightScale
+    bool biasGiven = false;
+    float bias = 0.0f;                 // the texture set's perspectiveBias
+    std::vector<std::string> uniforms; // NAME=VALUE[,VALUE...], in order
+    bool console = false;              // read commands from standard input
+    std::vector<std::string> exec;     // commands to run after start-up, in order
+    std::string startFolder;           // absolute: the working directory at start
 };
 
 // What parseCommandLine returns when the program is to go on.

@@ -15,6 +15,7 @@ class ParticleSystem {
     void draw();
     void update(double time); // milliseconds
     void setDrawMethod(int type);
+    int getDrawMethod() const { return drawMethod; }
     int getParticleTexture() const { return particleTexture; }
 
   private:

@@ -1,6 +1,7 @@
-// What the shell hands the units that drive it (the start-up presets and the
-// scripted modes): its frame, its tick, its key handler and the state that
-// the presets set. The shell (main) fills it in; no other unit includes main.h.
+// What the shell hands the units that drive it (the start-up presets, the
+// scripted modes and the commands): its frame, its tick, its key handler and
+// the state that the presets and commands set and the state line shows. The
+// shell (main) fills it in; no other unit includes main.h.
 #pragma once
 
 class CTrackball;
@@ -18,4 +19,9 @@ struct Shell {
     CTrackball* trackball;
     ParticleSystem* rain;
     double tickLength; // milliseconds of rain per tick
+
+    float* fieldOfView; // degrees
+    void (*rebuildProjection)();
+    bool* lightOrbit;
+    bool* animation; // of the rain
 };

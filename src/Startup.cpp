@@ -3,13 +3,14 @@
 #include "Benchmark.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "Commands.h"
 #include "Compare.h"
+#include "Console.h"
 #include "ContactSheet.h"
 #include "Material.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
 #include "Shell.h"
-#include "Trackball.h"
 #include "Watch.h"
 #include "shader/Shader.h"
 
@@ -62,20 +63,19 @@ static void awaitWindow(const Options& options) {
                 exposeWait);
 }
 
-// The matrix a drag of that angle about that axis leaves, formed as tbMatrix
-// forms it; the matrix mode is put back as it was.
-static void presetRotation(const float rotation[4], CTrackball& trackball) {
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRotatef(rotation[0], rotation[1], rotation[2], rotation[3]);
-    GLfloat transform[4][4];
-    glGetFloatv(GL_MODELVIEW_MATRIX, &transform[0][0]);
-    glPopMatrix();
-    glMatrixMode((GLenum)mode);
-    trackball.tbSetTransform(transform);
+// A --uniform the selected program cannot take: said, and the run goes on,
+// but a scripted run then ends with status 1.
+static bool presetsTaken = true;
+
+static void presetUniform(const std::string& assignment) {
+    std::string name;
+    UniformValues values;
+    readUniformAssignment(assignment, name, values);
+    std::string error = setUniform(name, values);
+    if (error.empty())
+        return;
+    fprintf(stderr, "rainwright: --uniform %s: %s\n", assignment.c_str(), error.c_str());
+    presetsTaken = false;
 }
 
 // Start-up presets, through the same functions as the keys.
@@ -98,10 +98,18 @@ static void applyPresets(const Options& options, const Shell& shell) {
         showSet(options.set - 1);
     if (options.method != 0)
         shell.key("qwe"[options.method - 1], 0, 0);
+    if (options.fovGiven)
+        setFieldOfView(options.fov, shell);
+    if (options.depthGiven)
+        setReliefDepth(options.depth);
+    if (options.biasGiven)
+        setReliefBias(options.bias);
+    for (const std::string& assignment : options.uniforms)
+        presetUniform(assignment);
     if (options.orbit)
         shell.key('l', 0, 0);
     if (options.rotate)
-        presetRotation(options.rotation, *shell.trackball);
+        setRotation(options.rotation, *shell.trackball);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.
@@ -133,6 +141,7 @@ void startUp(const Options& options, const Shell& shell) {
         return;
     if (options.watch)
         reportStartUp();
+    startCommands(options, shell, !isScripted(options));
     applyPresets(options, shell);
 }
 
@@ -148,11 +157,17 @@ int runScripted(const Options& options, const Shell& shell) {
     if (options.check)
         return reportResources() ? 0 : 1;
     shell.reshape(shownWidth, shownHeight);
-    if (!options.screenshot.empty())
-        return judged(
-            writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame));
-    if (!options.contactSheet.empty())
-        return judged(
-            writeContactSheet(options.contactSheet, shownWidth, shownHeight, shell.drawScene));
-    return judged(runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell));
+    bool commandsRan = runScriptedCommands() && presetsTaken;
+    if (!options.screenshot.empty()) {
+        bool written =
+            writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame);
+        return judged(written && commandsRan);
+    }
+    if (!options.contactSheet.empty()) {
+        bool written =
+            writeContactSheet(options.contactSheet, shownWidth, shownHeight, shell.drawScene);
+        return judged(written && commandsRan);
+    }
+    bool measured = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell);
+    return judged(measured && commandsRan);
 }

@@ -17,6 +17,7 @@ class CTrackball {
     void tbMotion(int x, int y);
     // Makes transform the accumulated rotation, with no spin left.
     void tbSetTransform(const GLfloat transform[4][4]);
+    const GLfloat* tbGetTransform() const { return &tb_transform[0][0]; } // column-major
 
   private:
     void _tbPointToVector(int x, int y, int width, int height, float v[3]);

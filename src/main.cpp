@@ -1,11 +1,15 @@
 #include "main.h"
 
 #include "CommandLine.h"
+#include "Commands.h"
 #include "Compare.h"
+#include "Console.h"
 #include "GLSupport.h"
 #include "Material.h"
+#include "Overlay.h"
 #include "Shell.h"
 #include "Startup.h"
+#include "StateLine.h"
 #include "Watch.h"
 #include "shaderdev.h"
 
@@ -58,6 +62,28 @@ static void rebuildProjection() {
     projectionSelected = true;
 }
 
+// The shell as the start-up, the scripted modes and the commands drive it.
+static Shell handedShell() {
+    Shell s;
+    s.init = init;
+    s.drawScene = drawScene;
+    s.drawFrame = drawFrame;
+    s.display = display;
+    s.reshape = reshape;
+    s.tick = tick;
+    s.key = handleKeyboardEvent;
+    s.lightPosition = ltPosition;
+    s.trackball = &trackball;
+    s.rain = &pSystem;
+    s.tickLength = tickLength;
+    s.fieldOfView = &fov;
+    s.rebuildProjection = rebuildProjection;
+    s.lightOrbit = &lightRot;
+    s.animation = &animatePS;
+    return s;
+}
+static const Shell shell = handedShell();
+
 void init(int width, int height) {
     loadResources();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -106,9 +132,11 @@ void drawScene() {
 void drawFrame() {
     drawScene();
     drawFPS();
+    drawOverlay(currentFPS);
 }
 
 void display() {
+    commandsFrame();
     drawFrame();
     glFlush();
     glutSwapBuffers();
@@ -150,6 +178,7 @@ void tick() {
 
 void animate(int value) {
     tick();
+    commandsTick();
     glutPostRedisplay();
     glutTimerFunc(timerPeriod, animate, value + 1);
 }
@@ -259,6 +288,18 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
     case 'c':
         toggleComparison();
         break;
+    case ']':
+        stepReliefDepth(true);
+        break;
+    case '[':
+        stepReliefDepth(false);
+        break;
+    case 'i':
+        toggleOverlay();
+        break;
+    case 'p':
+        printStateLine(shell);
+        break;
     }
     glutPostRedisplay();
 }
@@ -274,12 +315,6 @@ void handleMouseMotion(int x, int y) {
     if (dragDivider(x))
         glutPostRedisplay();
 }
-
-// The shell as the start-up and the scripted modes drive it.
-static const Shell shell = {
-    init,       drawScene,  drawFrame, display,    reshape, tick, handleKeyboardEvent,
-    ltPosition, &trackball, &pSystem,  tickLength,
-};
 
 // A window that cannot be opened (no display, or one that does not answer)
 // ends the program with a status of its own, which scripts can tell from a

@@ -12,6 +12,7 @@ float textures_param[maxSets][2] = {};
 Shader shaders[numberOfShaders];
 int selectedTex = 0;
 int selectedShader = 0;
+void (*selectedShaderUpdated)() = nullptr;
 
 int registerImage(const char* filename) {
     PNGImage anImage(filename);
@@ -109,6 +110,8 @@ void updateSelectedShader() {
     location = shader.getVariableLocation("heightScale");
     if (location >= 0)
         shader.setFloatVariable(location, textures_param[selectedTex][0]);
+    if (selectedShaderUpdated)
+        selectedShaderUpdated();
 }
 
 // Sets a constant vertex attribute of the program, if it has one. Asking for an

@@ -37,6 +37,9 @@ void loadResources();
 void loadShaders();
 void selectShader(int shader);
 void updateSelectedShader();
+// When set, called at the end of every updateSelectedShader that wrote the
+// uniforms: what the program adds to the selected program's uniforms.
+extern void (*selectedShaderUpdated)();
 void drawShader();
 
 extern bool initialized;

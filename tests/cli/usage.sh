@@ -11,12 +11,13 @@ echo "usage: --help and --version"
 "$RW_BIN" --help >"$RW_OUT/help" 2>"$RW_OUT/err" || rw_fail "--help ended with $?"
 [ ! -s "$RW_OUT/err" ] || rw_fail "--help wrote on stderr: $(cat "$RW_OUT/err")"
 for option in -h,--help --version --data --size --shader --set --method --orbit --frozen \
-    --light --rotate --ticks --compare --screenshot --contact-sheet --benchmark --json; do
+    --light --rotate --ticks --fov --depth --bias --uniform --console -e,--exec --compare \
+    --screenshot --contact-sheet --benchmark --json; do
     grep -q -- "^ *$option " "$RW_OUT/help" || rw_fail "--help does not list $option"
 done
 # The key table and what a screenshot's meter shows.
 for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "  c  " "right-button drag" \
-    "empty bar"; do
+    "relief a tenth deeper" "text overlay" "print the command line" "empty bar"; do
     grep -q -- "$text" "$RW_OUT/help" || rw_fail "--help does not say '$text'"
 done
 "$RW_BIN" -h | cmp -s - "$RW_OUT/help" || rw_fail "-h and --help differ"
@@ -83,6 +84,27 @@ stray|stray
 --contact-sheet @OUT@/s.png --shader 2|excludes
 --contact-sheet @OUT@/s.png --watch|excludes
 --check --contact-sheet @OUT@/s.png|excludes
+--fov -1|--fov: '-1' is not a number from 0 to 150
+--fov 150.5|--fov: '150.5'
+--fov wide|--fov: 'wide'
+--fov 30 --fov 40|--fov
+--depth -0.1|--depth: '-0.1' is not a number from 0 to 1
+--depth 2|--depth: '2'
+--bias -1.5|--bias: '-1.5' is not a number from -1 to 1
+--bias nan|--bias: 'nan'
+--uniform steps|--uniform: 'steps' is not NAME=VALUE[,VALUE...]
+--uniform 2x=1|--uniform: '2x' is not a uniform's name
+--uniform a=1,2,3,4,5|--uniform: '1,2,3,4,5' is not one to four numbers separated by commas
+--uniform a=|--uniform: '' is not one to four numbers
+-e bogus|--exec: 'bogus' is not a command ('help' lists them)
+-e shader|--exec: shader: expects 'shader N'
+--exec fov=30|--exec: 'fov=30' is not a command
+-e wait|--exec: wait: expects 'wait SECONDS'
+-e|--exec
+--console --screenshot @OUT@/shot.png|--console excludes --screenshot
+--console --benchmark 1|--console excludes --benchmark
+--check --console|excludes --check
+--check -e state|excludes --check
 -display|-display: needs a value
 -geometry|-geometry: needs a value
 CASES
@@ -106,4 +128,9 @@ echo "$cases" | while IFS='|' read -r args expected; do
     # Nothing written: the folder holds only what the test put there.
     [ "$(ls "$RW_OUT")" = "$(printf 'file\nstderr\nstdout')" ] || rw_fail "'$args' wrote $(ls "$RW_OUT")"
 done
+echo "usage: --console with its standard input closed"
+status=0
+"$RW_BIN" --console <&- >"$RW_OUT/stdout" 2>"$RW_OUT/stderr" || status=$?
+[ $status = 2 ] && [ "$(head -n 1 "$RW_OUT/stderr")" = "rainwright: --console: standard input is not open" ] ||
+    rw_fail "--console without standard input ended with $status: $(cat "$RW_OUT/stderr")"
 echo "usage: passed"
