@@ -2,6 +2,7 @@
 
 #include "BitmapFont.h"
 #include "Diagnostics.h"
+#include "EffectNames.h"
 #include "NumberText.h"
 #include "ResourceCheck.h"
 #include "shaderdev.h"
@@ -12,17 +13,6 @@
 
 namespace {
 
-// The effects of the shipped programs, in their order.
-const char* const effectNames[numberOfShaders] = {
-    "Colour map",
-    "Height and normals",
-    "Normal mapping",
-    "Parallax mapping",
-    "Parallax with offset limiting",
-    "Steep parallax mapping",
-    "Parallax occlusion mapping",
-    "Soft shadows and ambient occlusion",
-};
 // Font pixels a window pixel wide for every this many pixels of width.
 const int widthPerFontPixel = 400;
 // Where the text starts, as parts of the window: right of the meter's bar
@@ -39,7 +29,7 @@ bool shown = false;
 std::string firstBuildError() {
     for (int k = 0; k < numberOfShaders; k++)
         if (!programBuilt(k))
-            return firstError(locatedDiagnostics(k));
+            return locatedDiagnostics(k).firstError;
     return "";
 }
 
@@ -71,7 +61,7 @@ std::vector<std::string> overlayLines(float framesPerSecond) {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f fps", (double)framesPerSecond);
     std::vector<std::string> lines = {
-        std::to_string(selectedShader + 1) + " " + effectNames[selectedShader],
+        effectLabel(selectedShader),
         "set " + std::to_string(selectedTex + 1) + "  depth " +
             numberText(textures_param[selectedTex][0]) + "  bias " +
             numberText(textures_param[selectedTex][1]),
