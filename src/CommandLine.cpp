@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "shaderdev.h"
 #include "Commands.h"
+#include "shaderdev.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -42,7 +42,8 @@ Commands, one a line, come from standard input with --console and from -e;
 'help' lists them (docs/console.md): shader N, set N, method N, light X,Y,Z,
 orbit on|off, animate on|off, rotate DEG,X,Y,Z, view x|y|z, fov DEG, reload,
 depth D, bias B, uniform NAME [VALUE[,VALUE...]], uniforms, screenshot FILE,
-overlay on|off, state, wait SECONDS, frames N, quit.
+overlay on|off, compare A,B|off, divider SHARE, state, wait SECONDS,
+frames N, quit; set next steps as key s does.
 
 A screenshot is the program's first frame: its frame-rate meter has measured
 nothing yet, so it shows the outline with an empty bar, and the same arguments
@@ -254,16 +255,9 @@ static CLI::Validator uniformValidator() {
     });
 }
 
-static CLI::Validator commandValidator() {
-    return unnamedValidator([](std::string& text) {
-        Command command;
-        return parseCommand(text, command);
-    });
-}
-
 // Values read as text and turned into options after the parse.
 struct Texts {
-    std::string size, light, rotate, set, compare, fov, depth, bias;
+    std::string size, light, rotate, set, compare, divider, fov, depth, bias;
     std::vector<std::string> materials;
 };
 
@@ -316,6 +310,12 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
             ->type_name("A,B")
             ->check(pairValidator())
             ->excludes(shader);
+    app.add_option("--divider", t.divider,
+                   "with --compare, the divider at SHARE of the width from the left, 0 to 1 "
+                   "(default 0.5)")
+        ->type_name("SHARE")
+        ->check(valueValidator(readDividerShare))
+        ->needs(compare);
     app.add_option("--fov", t.fov,
                    "start with a field of view of DEG degrees, 0 to 150 (keys -, =; default 45)")
         ->type_name("DEG")
@@ -342,8 +342,7 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
                        "run COMMAND after start-up as if typed, before a screenshot or benchmark; "
                        "repeatable, in order")
             ->type_name("COMMAND")
-            ->allow_extra_args(false)
-            ->check(commandValidator());
+            ->allow_extra_args(false);
     CLI::Option* screenshot =
         app.add_option("--screenshot", o.screenshot,
                        "draw one frame, write it to FILE as an RGB PNG of the window's size, exit")
@@ -428,6 +427,9 @@ static int readMaterials(Texts& t, Options& o) {
         std::string error;
         readMaterialOption(text, o.materials.back(), error);
     }
+    // Added now, while relative names are the start's, and so that the sets
+    // of --set and of -e's set N are known.
+    addMaterials(o.materials);
     if (t.set.empty())
         return goOn;
     std::string problem = wholeNumberValidator(1, numberOfSets + (int)o.materials.size())(t.set);
@@ -436,6 +438,20 @@ static int readMaterials(Texts& t, Options& o) {
         return usageError;
     }
     o.set = std::atoi(t.set.c_str());
+    return goOn;
+}
+
+// The commands of -e, checked as the console checks a line, once the sets
+// they can name are known.
+static int readCommands(const Options& o) {
+    for (const std::string& text : o.exec) {
+        Command command;
+        std::string problem = parseCommand(text, command);
+        if (!problem.empty()) {
+            reportUsageError("--exec: " + problem);
+            return usageError;
+        }
+    }
     return goOn;
 }
 
@@ -484,12 +500,15 @@ int parseCommandLine(int argc, char** argv, Options& o) {
 
     if (int status = readMaterials(t, o); status != goOn)
         return status;
+    if (int status = readCommands(o); status != goOn)
+        return status;
     if (!t.size.empty())
         readSize(t.size, o.width, o.height);
     o.light = !t.light.empty() && readNumbers(t.light, 3, o.lightPosition);
     o.rotate = !t.rotate.empty() && readNumbers(t.rotate, 4, o.rotation);
     if (!t.compare.empty())
         readPair(t.compare, o.compareLeft, o.compareRight);
+    o.dividerGiven = !t.divider.empty() && readDividerShare(t.divider, o.divider).empty();
     o.fovGiven = !t.fov.empty() && readFieldOfView(t.fov, o.fov).empty();
     o.depthGiven = !t.depth.empty() && readDepth(t.depth, o.depth).empty();
     o.biasGiven = !t.bias.empty() && readBias(t.bias, o.bias).empty();

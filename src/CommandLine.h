@@ -22,14 +22,16 @@ struct Options {
     bool rotate = false;                          // rotation was given
     float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // degrees, then the axis
     int ticks = 0;
-    int compareLeft = 0;                   // 1 to 8, with compareRight; 0: no comparison
-    int compareRight = 0;                  // 1 to 8, the selected program
-    std::string screenshot;                // absolute; empty: no screenshot
-    std::string contactSheet;              // absolute; empty: no contact sheet
-    double benchmark = 0.0;                // seconds per drawing method; 0: no benchmark
-    std::string json;                      // absolute; empty: no JSON
-    bool watch = false;                    // apply saved shaders and images while running
-    bool check = false;                    // load and build everything, report, exit
+    int compareLeft = 0;  // 1 to 8, with compareRight; 0: no comparison
+    int compareRight = 0; // 1 to 8, the selected program
+    bool dividerGiven = false;
+    float divider = 0.5f;     // the comparison's divider: the share of the width left of it
+    std::string screenshot;   // absolute; empty: no screenshot
+    std::string contactSheet; // absolute; empty: no contact sheet
+    double benchmark = 0.0;   // seconds per drawing method; 0: no benchmark
+    std::string json;         // absolute; empty: no JSON
+    bool watch = false;       // apply saved shaders and images while running
+    bool check = false;       // load and build everything, report, exit
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
 
     bool fovGiven = false;

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "Compare.h"
+#include "Material.h"
 #include "Overlay.h"
 #include "Shell.h"
 #include "StateLine.h"
@@ -31,7 +33,7 @@ const int mostFrames = 100000;
 // Text echoed in a message is cut after this many characters of it.
 const size_t longestEcho = 40;
 
-enum class Takes { nothing, whole, onOff, numbers, number, axis, uniform, file };
+enum class Takes { nothing, whole, onOff, numbers, number, axis, uniform, file, pairOrOff };
 
 struct VerbInfo {
     const char* word;
@@ -44,7 +46,7 @@ struct VerbInfo {
 const VerbInfo verbs[] = {
     {"help", Verb::help, Takes::nothing, "help", 0, 0},
     {"shader", Verb::shader, Takes::whole, "shader N", 1, numberOfShaders},
-    {"set", Verb::set, Takes::whole, "set N", 1, 0}, // highest: selectableSets()
+    {"set", Verb::set, Takes::whole, "set N|next", 1, 0}, // highest: selectableSets()
     {"method", Verb::method, Takes::whole, "method N", 1, 3},
     {"light", Verb::light, Takes::numbers, "light X,Y,Z", 3, 0},
     {"orbit", Verb::orbit, Takes::onOff, "orbit on|off", 0, 0},
@@ -59,6 +61,8 @@ const VerbInfo verbs[] = {
     {"uniforms", Verb::uniforms, Takes::nothing, "uniforms", 0, 0},
     {"screenshot", Verb::screenshot, Takes::file, "screenshot FILE", 0, 0},
     {"overlay", Verb::overlay, Takes::onOff, "overlay on|off", 0, 0},
+    {"compare", Verb::compare, Takes::pairOrOff, "compare A,B|off", 1, numberOfShaders},
+    {"divider", Verb::divider, Takes::number, "divider SHARE", 0, 1},
     {"state", Verb::state, Takes::nothing, "state", 0, 0},
     {"wait", Verb::wait, Takes::number, "wait SECONDS", 0, longestWait},
     {"frames", Verb::frames, Takes::whole, "frames N", 1, mostFrames},
@@ -221,10 +225,28 @@ std::string readArguments(const VerbInfo& info, const std::vector<std::string>& 
     const std::string& value = words.back();
     switch (info.takes) {
     case Takes::whole: {
+        // The next set, as key s steps.
+        if (info.verb == Verb::set && value == "next")
+            return "";
         long highest = info.verb == Verb::set ? selectableSets() : (long)info.highest;
         if (!readWhole(value, (long)info.lowest, highest, command.number))
             return echoed(value) + " is not a whole number from " +
                    std::to_string((long)info.lowest) + " to " + std::to_string(highest);
+        return "";
+    }
+    case Takes::pairOrOff: {
+        if (value == "off")
+            return "";
+        int pair[2];
+        size_t comma = value.find(',');
+        if (comma == std::string::npos ||
+            !readWhole(value.substr(0, comma), (long)info.lowest, (long)info.highest, pair[0]) ||
+            !readWhole(value.substr(comma + 1), (long)info.lowest, (long)info.highest, pair[1]))
+            return echoed(value) + " is not off or A,B with both from 1 to " +
+                   std::to_string((long)info.highest);
+        command.on = true;
+        command.values[0] = (float)pair[0];
+        command.values[1] = (float)pair[1];
         return "";
     }
     case Takes::onOff:
@@ -303,7 +325,12 @@ std::string runCommand(const Command& command, const Shell& shell) {
         shell.key((unsigned char)('0' + command.number), 0, 0);
         break;
     case Verb::set:
-        selectSet(command.number, shell);
+        if (command.number == 0) {
+            stepSet();
+            noteSetShown();
+        } else {
+            selectSet(command.number, shell);
+        }
         break;
     case Verb::method:
         shell.key((unsigned char)"qwe"[command.number - 1], 0, 0);
@@ -347,6 +374,17 @@ std::string runCommand(const Command& command, const Shell& shell) {
     case Verb::overlay:
         setOverlayShown(command.on);
         break;
+    case Verb::compare:
+        if (command.on)
+            compareEffects((int)command.values[0], (int)command.values[1], shell);
+        else if (comparing())
+            shell.key('c', 0, 0);
+        break;
+    case Verb::divider:
+        if (!comparing())
+            return "divider: no comparison is on";
+        setDividerShare(command.values[0]);
+        break;
     case Verb::state:
         printLine(stateLine(shell));
         break;
@@ -371,6 +409,10 @@ std::string readBias(const std::string& text, float& bias) {
     return readNumberWithin(text, -deepestRelief, deepestRelief, bias);
 }
 
+std::string readDividerShare(const std::string& text, float& share) {
+    return readNumberWithin(text, 0.0, 1.0, share);
+}
+
 std::string readUniformAssignment(const std::string& text, std::string& name,
                                   UniformValues& values) {
     size_t equals = text.find('=');
@@ -381,12 +423,22 @@ std::string readUniformAssignment(const std::string& text, std::string& name,
 }
 
 int selectableSets() {
-    return numberOfSets;
+    return setCount();
 }
 
-// Set 1 is key 9's, set 2 key 0's.
+// Set 1 is key 9's, set 2 key 0's; the key says which set is shown.
 void selectSet(int set, const Shell& shell) {
-    shell.key(set == 1 ? '9' : '0', 0, 0);
+    if (set <= numberOfSets) {
+        shell.key(set == 1 ? '9' : '0', 0, 0);
+        return;
+    }
+    showSet(set - 1);
+    noteSetShown();
+}
+
+void compareEffects(int left, int right, const Shell& shell) {
+    shell.key((unsigned char)('0' + right), 0, 0);
+    startComparison(left - 1);
 }
 
 void setFieldOfView(float degrees, const Shell& shell) {

@@ -28,6 +28,8 @@ enum class Verb {
     uniforms,
     screenshot,
     overlay,
+    compare,
+    divider,
     state,
     wait,
     frames,
@@ -36,11 +38,12 @@ enum class Verb {
 
 struct Command {
     Verb verb = Verb::help;
-    int number = 0;                             // shader, set, method, frames
-    bool on = false;                            // orbit, animate, overlay
+    int number = 0;                             // shader, set (0: the next), method, frames
+    bool on = false;                            // orbit, animate, overlay, compare
     char axis = 'z';                            // view
     double seconds = 0.0;                       // wait
-    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // light, rotate; fov, depth, bias
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // light, rotate; fov, depth, bias, divider;
+                                                // compare's A and B
     std::string text;                           // the uniform's name; the screenshot's file
     UniformValues uniform;
 };
@@ -64,13 +67,17 @@ std::string runCommand(const Command& command, const Shell& shell);
 std::string readFieldOfView(const std::string& text, float& degrees);
 std::string readDepth(const std::string& text, float& depth);
 std::string readBias(const std::string& text, float& bias);
+std::string readDividerShare(const std::string& text, float& share);
 // NAME=VALUE[,VALUE...]
 std::string readUniformAssignment(const std::string& text, std::string& name,
                                   UniformValues& values);
 
-// The texture sets that `set N` and --set choose from, numbered from 1.
+// The texture sets that `set N` and --set choose from, numbered from 1: the
+// shipped ones (keys 9 and 0) and the materials.
 int selectableSets();
 void selectSet(int set, const Shell& shell);
+// The comparison of program A, left, with program B, selected (1 to 8).
+void compareEffects(int left, int right, const Shell& shell);
 
 // What the commands, the keys and the presets change, each in one place.
 void setFieldOfView(float degrees, const Shell& shell);

@@ -42,6 +42,14 @@ int leftShader() {
     return leftProgram;
 }
 
+double dividerShare() {
+    return divider;
+}
+
+void setDividerShare(double share) {
+    divider = share < 0.0 ? 0.0 : share > 1.0 ? 1.0 : share;
+}
+
 int dividerColumn(int width) {
     return (int)std::lround(divider * width);
 }
@@ -97,7 +105,6 @@ void handleDividerButton(int button, int state, int x) {
 bool dragDivider(int x) {
     if (!holding)
         return false;
-    double moved = holdDivider + (double)(x - holdX) / holdWidth;
-    divider = moved < 0.0 ? 0.0 : moved > 1.0 ? 1.0 : moved;
+    setDividerShare(holdDivider + (double)(x - holdX) / holdWidth);
     return true;
 }

@@ -20,6 +20,10 @@ void startComparison(int leftShader);
 // The program drawn left of the divider; the selected one is drawn right.
 int leftShader();
 
+// The divider's place, as the share of the width left of it, 0 to 1.
+double dividerShare();
+void setDividerShare(double share);
+
 // The divider's column in a viewport width pixels wide: the left side covers
 // the columns before it, the right side it and those after. The divider's
 // line covers it and the column before.

@@ -2,6 +2,7 @@
 
 #include "MaterialImage.h"
 #include "NormalMap.h"
+#include "NumberText.h"
 #include "RowBands.h"
 
 #include <GL/glew.h>
@@ -482,12 +483,6 @@ std::string mapText(const Prepared& p, int role) {
     return text;
 }
 
-std::string numberText(float value) {
-    char text[32];
-    snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 void reportLoaded(int m, const Prepared& p, Clock::time_point start) {
     const MaterialOption& option = materials[m].option;
     long ms =
@@ -650,6 +645,28 @@ bool reloadMaterial(int m) {
 
 int materialCount() {
     return (int)materials.size();
+}
+
+std::string materialText(int m) {
+    const MaterialOption& option = materials[m].option;
+    std::string text = option.folder.path;
+    for (int role = 0; role < roles; role++) {
+        if (option.named[role].path.empty())
+            continue;
+        bool directX = role == normalRole && option.namedDirectX;
+        text += (text.empty() ? "" : ",") + std::string(directX ? "normal-dx" : roleNames[role]) +
+                "=" + option.named[role].path;
+    }
+    if (option.depthGiven)
+        text += ",depth=" + numberText(option.depth);
+    if (option.biasGiven)
+        text += ",bias=" + numberText(option.bias);
+    return text;
+}
+
+std::string setName(int set) {
+    return set < numberOfSets ? std::to_string(set + 1)
+                              : std::to_string(set + 1) + " " + materials[set - numberOfSets].name;
 }
 
 bool materialLoaded(int m) {

@@ -67,6 +67,12 @@ void loadMaterials();
 bool reloadMaterial(int m);
 
 int materialCount(); // materials given
+// Material m's option as the command line takes it, its files named by their
+// absolute paths, for the state line.
+std::string materialText(int m);
+// "3 Bricks_1K": a set's number (of set index set) and, for a material, its
+// name.
+std::string setName(int set);
 bool materialLoaded(int m);
 int materialFailures();   // materials given that did not load
 int setOfMaterial(int m); // the texture set index, numberOfSets + m

@@ -3,6 +3,7 @@
 #include "BitmapFont.h"
 #include "Diagnostics.h"
 #include "EffectNames.h"
+#include "Material.h"
 #include "NumberText.h"
 #include "ResourceCheck.h"
 #include "shaderdev.h"
@@ -62,9 +63,8 @@ std::vector<std::string> overlayLines(float framesPerSecond) {
     std::snprintf(rate, sizeof rate, "%.1f fps", (double)framesPerSecond);
     std::vector<std::string> lines = {
         effectLabel(selectedShader),
-        "set " + std::to_string(selectedTex + 1) + "  depth " +
-            numberText(textures_param[selectedTex][0]) + "  bias " +
-            numberText(textures_param[selectedTex][1]),
+        "set " + setName(selectedTex) + "  depth " + numberText(textures_param[selectedTex][0]) +
+            "  bias " + numberText(textures_param[selectedTex][1]),
         rate,
     };
     std::string error = firstBuildError();

@@ -128,8 +128,8 @@ Diagnostics locatedDiagnostics(int k) {
     if (build.fragmentCompiled) {
         Diagnostics located = locateLinkLog(vertex, shader.vertexCode(), fragment,
                                             shader.fragmentCode(), build.linkLog);
-        out += build.linked ? located
-                            : withError(located, vertex + ", " + fragment, "does not link");
+        out +=
+            build.linked ? located : withError(located, vertex + ", " + fragment, "does not link");
     }
     return out;
 }

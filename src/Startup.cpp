@@ -88,14 +88,12 @@ static void applyPresets(const Options& options, const Shell& shell) {
     }
     if (options.shader != 0)
         shell.key((unsigned char)('0' + options.shader), 0, 0);
-    if (options.compareRight != 0) {
-        shell.key((unsigned char)('0' + options.compareRight), 0, 0);
-        startComparison(options.compareLeft - 1);
-    }
-    if (options.set == 1 || options.set == 2)
-        shell.key(options.set == 1 ? '9' : '0', 0, 0);
-    else if (options.set != 0)
-        showSet(options.set - 1);
+    if (options.compareRight != 0)
+        compareEffects(options.compareLeft, options.compareRight, shell);
+    if (options.dividerGiven)
+        setDividerShare(options.divider);
+    if (options.set != 0)
+        selectSet(options.set, shell);
     if (options.method != 0)
         shell.key("qwe"[options.method - 1], 0, 0);
     if (options.fovGiven)
@@ -130,7 +128,6 @@ void startUp(const Options& options, const Shell& shell) {
     setRainSystem(*shell.rain);
     // What the watch and the check report includes the warnings of what built.
     Shader::keepAllLogs = options.watch || options.check;
-    addMaterials(options.materials);
     if (options.watch)
         startWatch();
     if (drawsScripted(options))

@@ -1,5 +1,7 @@
 #include "StateLine.h"
 
+#include "Compare.h"
+#include "Material.h"
 #include "NumberText.h"
 #include "ParticleSystem.h"
 #include "Shell.h"
@@ -107,11 +109,19 @@ std::string stateLine(const Shell& shell) {
     std::vector<std::string> words = {"rainwright"};
     if (!dataFolder.empty())
         add(words, "--data", dataFolder);
+    for (int m = 0; m < materialCount(); m++)
+        add(words, "--material", materialText(m));
     // Until the workbench has written its uniforms into a program, the
     // start-up program draws with the GL's initial values: --shader and the
-    // rest would write them.
-    if (workbenchUniformsWritten()) {
-        add(words, "--shader", std::to_string(selectedShader + 1));
+    // rest would write them. A comparison writes them every frame.
+    if (comparing()) {
+        add(words, "--compare",
+            std::to_string(leftShader() + 1) + "," + std::to_string(selectedShader + 1));
+        add(words, "--divider", numberText((float)dividerShare()));
+    }
+    if (comparing() || workbenchUniformsWritten()) {
+        if (!comparing())
+            add(words, "--shader", std::to_string(selectedShader + 1));
         add(words, "--set", std::to_string(selectedTex + 1));
         add(words, "--depth", numberText(textures_param[selectedTex][0]));
         add(words, "--bias", numberText(textures_param[selectedTex][1]));

@@ -33,6 +33,15 @@ const Wrong wrongLines[] = {
      "shader: '99999999999999999999' is not a whole number from 1 to 8"},
     {"set 0", "set: '0' is not a whole number from 1 to 2"},
     {"set 3", "set: '3' is not a whole number from 1 to 2"},
+    {"set first", "set: 'first' is not a whole number from 1 to 2"},
+    {"compare", "compare: expects 'compare A,B|off'"},
+    {"compare 3", "compare: '3' is not off or A,B with both from 1 to 8"},
+    {"compare 0,3", "compare: '0,3' is not off or A,B with both from 1 to 8"},
+    {"compare 3,9", "compare: '3,9' is not off or A,B with both from 1 to 8"},
+    {"compare 3,4,5", "compare: '3,4,5' is not off or A,B with both from 1 to 8"},
+    {"compare on", "compare: 'on' is not off or A,B with both from 1 to 8"},
+    {"divider 1.5", "divider: '1.5' is not a number from 0 to 1"},
+    {"divider", "divider: expects 'divider SHARE'"},
     {"method 4", "method: '4' is not a whole number from 1 to 3"},
     {"frames 0", "frames: '0' is not a whole number from 1 to 100000"},
     {"light 1,2", "light: '1,2' is not X,Y,Z (3 numbers separated by commas)"},
@@ -94,6 +103,16 @@ TEST(CommandsTest, ValuesAtTheirLimitsAreRead) {
     EXPECT_EQ(c.seconds, 0.0);
     ASSERT_EQ(parseCommand("wait 0.25", c), "");
     EXPECT_EQ(c.seconds, 0.25);
+    ASSERT_EQ(parseCommand("set next", c), "");
+    EXPECT_EQ(c.number, 0) << "the next set, as key s";
+    ASSERT_EQ(parseCommand("compare 8,1", c), "");
+    EXPECT_TRUE(c.on);
+    EXPECT_EQ(c.values[0], 8.0f);
+    EXPECT_EQ(c.values[1], 1.0f);
+    ASSERT_EQ(parseCommand("compare off", c), "");
+    EXPECT_FALSE(c.on);
+    ASSERT_EQ(parseCommand("divider 1", c), "");
+    EXPECT_EQ(c.values[0], 1.0f);
 }
 
 // Blanks are spaces and tabs, before, between and after the words.
