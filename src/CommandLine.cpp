@@ -53,11 +53,15 @@ The window system's options -display NAME, -geometry WxH+X+Y, -direct,
 -indirect, -iconic, -gldebug and -sync go to GLUT unchanged; -geometry places
 the window, --size sizes it.
 
-Exit status of --screenshot, --contact-sheet, --benchmark and --check: 0 when
-every file loaded and every program built, 1 when anything failed (the picture
-or table is still written), a command of -e or a --uniform included; 2 for a
-usage error; 3 when no display could be opened, for these and for the
-interactive run.
+Exit status of --screenshot, --contact-sheet, --benchmark, --check and -e
+commands that end in quit: 0 when every file loaded and every program built, 1
+when anything failed (the picture or table is still written), a command of -e
+or a --uniform included; 2 for a usage error; 3 when the interactive run finds
+no display, or an offscreen context cannot be made.
+
+Without a display (no DISPLAY, or one that does not answer), and with
+--headless whatever the display, the scripted modes draw offscreen through
+EGL, the same pictures as in a window; the interactive run needs a display.
 
 A material (--material, up to six) becomes one more texture set, 3 and up:
   --material DIR[,KEY=VALUE...]   the maps in DIR, found by the words of their
@@ -77,8 +81,7 @@ does not load is left out with a message (--screenshot, --benchmark and
 
 With --watch and --check, shader errors are printed on standard error as
 compilers print them, FILE:LINE:COLUMN: error: MESSAGE, so that editors can
-jump to them. --check needs a display too: it opens the window for its GL
-context, but draws no frame into it.
+jump to them. --check draws no frame.
 )";
 
 // The window system's own options, which go to glutInit, and whether each
@@ -382,6 +385,10 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
         ->excludes(console)
         ->excludes(exec);
     console->excludes(screenshot)->excludes(benchmark)->excludes(sheet);
+    app.add_flag("--headless", o.headless,
+                 "draw a scripted mode (or -e commands that end in quit) offscreen, through EGL, "
+                 "whatever the display; without a display they do anyway")
+        ->excludes(console);
     screenshot->excludes(benchmark);
     screenshot->excludes(watch);
     sheet->excludes(watch);
@@ -502,6 +509,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         return status;
     if (int status = readCommands(o); status != goOn)
         return status;
+    if (o.headless && !o.check && o.screenshot.empty() && o.contactSheet.empty() &&
+        o.benchmark <= 0.0 && !endsInQuit(o.exec)) {
+        reportUsageError("--headless: needs --check, --screenshot, --contact-sheet, --benchmark "
+                         "or -e commands that end in quit");
+        return usageError;
+    }
     if (!t.size.empty())
         readSize(t.size, o.width, o.height);
     o.light = !t.light.empty() && readNumbers(t.light, 3, o.lightPosition);

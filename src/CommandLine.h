@@ -41,6 +41,7 @@ struct Options {
     bool biasGiven = false;
     float bias = 0.0f;                 // the texture set's perspectiveBias
     std::vector<std::string> uniforms; // NAME=VALUE[,VALUE...], in order
+    bool headless = false;             // draw offscreen, whatever the display
     bool console = false;              // read commands from standard input
     std::vector<std::string> exec;     // commands to run after start-up, in order
     std::string startFolder;           // absolute: the working directory at start

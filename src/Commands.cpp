@@ -316,6 +316,12 @@ std::string parseCommand(const std::string& line, Command& command) {
     return error.empty() ? error : std::string(info->word) + ": " + error;
 }
 
+bool endsInQuit(const std::vector<std::string>& commands) {
+    Command last;
+    return !commands.empty() && parseCommand(commands.back(), last).empty() &&
+           last.verb == Verb::quit;
+}
+
 std::string runCommand(const Command& command, const Shell& shell) {
     switch (command.verb) {
     case Verb::help:

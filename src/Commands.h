@@ -6,6 +6,7 @@
 #include "Uniforms.h"
 
 #include <string>
+#include <vector>
 
 class CTrackball;
 struct Shell;
@@ -56,6 +57,9 @@ void nameFilesFrom(const std::string& folder);
 // command's name ("shader: '9' is not a whole number from 1 to 8"), or
 // empty. A blank line is not a command.
 std::string parseCommand(const std::string& line, Command& command);
+
+// Whether the last of the commands is quit: a sequence a script runs to its end.
+bool endsInQuit(const std::vector<std::string>& commands);
 
 // Runs a command that changes or shows the view; the runner of the commands
 // does wait, frames, screenshot and quit itself. What the command has to say

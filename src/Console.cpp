@@ -5,8 +5,8 @@
 #include "Screenshot.h"
 #include "Shell.h"
 #include "StateLine.h"
+#include "WindowSystem.h"
 
-#include <GL/glut.h>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -93,6 +93,8 @@ void printLine(const std::string& line) {
     std::fflush(stdout);
 }
 
+bool quitting = false; // a scripted run's quit
+
 void quit() {
     std::fflush(stdout);
     std::exit(0);
@@ -152,8 +154,9 @@ bool blank(const std::string& line) {
 // The next frame drawn for the file, as --screenshot draws and writes it;
 // its message, if it fails, is its own.
 bool writeNextFrame(const std::string& file) {
-    if (!writeScreenshot(file, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
-                         theShell->drawFrame))
+    int width = 0, height = 0;
+    windowSize(width, height);
+    if (!writeScreenshot(file, width, height, theShell->drawFrame))
         return false;
     printLine("wrote " + file);
     return true;
@@ -225,7 +228,7 @@ bool runScripted(const Command& command, const std::string& where) {
             return false;
         break;
     case Verb::quit:
-        quit();
+        quitting = true;
         break;
     default:
         error = runCommand(command, *theShell);
@@ -263,7 +266,7 @@ void commandsFrame() {
 
 bool runScriptedCommands() {
     bool ran = true;
-    for (size_t i = 0; i < execLines.size(); i++) {
+    for (size_t i = 0; i < execLines.size() && !quitting; i++) {
         std::string where = "exec: command " + std::to_string(i + 1) + ": ";
         Command command;
         std::string error = parseCommand(execLines[i], command);
@@ -272,4 +275,8 @@ bool runScriptedCommands() {
         ran = error.empty() && runScripted(command, where) && ran;
     }
     return ran;
+}
+
+bool quitRequested() {
+    return quitting;
 }

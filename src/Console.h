@@ -48,5 +48,8 @@ void commandsFrame();
 
 // A scripted run's -e commands, in order, before its screenshot or
 // benchmark: `wait` runs the ticks of that time, `frames` draws frames with
-// a tick after each. False, after the error lines, when any failed.
+// a tick after each, `quit` ends the sequence. False, after the error lines,
+// when any failed.
 bool runScriptedCommands();
+// The scripted run's sequence ended at a quit: the run ends there too.
+bool quitRequested();

@@ -1,5 +1,7 @@
 #include "Offscreen.h"
 
+#include "WindowSystem.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
@@ -92,6 +94,7 @@ bool openOffscreen(int width, int height) {
     if (!eglMakeCurrent(display, surface, surface, context))
         return fail("the context cannot be made current");
     offscreen = true;
+    drawWithoutWindow(width, height);
     return true;
 }
 

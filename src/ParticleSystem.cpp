@@ -1,10 +1,10 @@
 #include "ParticleSystem.h"
 
 #include "GLSupport.h"
+#include "WindowSystem.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
-#include <GL/glut.h>
 
 static const int numberOfSlots = 100000;
 static const int stateSize = 6; // floats in a particle's X and in its DX
@@ -166,7 +166,7 @@ void ParticleSystem::draw() {
         case 1:
             // Undone by the opposite translation, not by a push and pop.
             glTranslatef(p.X[0], p.X[1], p.X[2]);
-            glutSolidSphere(p.radius, sphereDivisions, sphereDivisions);
+            solidSphere(p.radius, sphereDivisions, sphereDivisions);
             glTranslatef(-p.X[0], -p.X[1], -p.X[2]);
             break;
         case 2:

@@ -8,10 +8,12 @@
 #include "Console.h"
 #include "ContactSheet.h"
 #include "Material.h"
+#include "Offscreen.h"
 #include "ResourceCheck.h"
 #include "Screenshot.h"
 #include "Shell.h"
 #include "Watch.h"
+#include "WindowSystem.h"
 #include "shader/Shader.h"
 
 #include <GL/glew.h>
@@ -43,9 +45,7 @@ static void noteSize(int width, int height) {
     shownHeight = height;
 }
 
-static void awaitWindow(const Options& options) {
-    shownWidth = options.width;
-    shownHeight = options.height;
+static void awaitWindow() {
     glutDisplayFunc(noteExposed);
     glutReshapeFunc(noteSize);
     CFAbsoluteTime start = CFAbsoluteTimeGetCurrent(), sizedAt = 0.0;
@@ -120,8 +120,21 @@ static bool drawsScripted(const Options& options) {
     return !options.screenshot.empty() || !options.contactSheet.empty() || options.benchmark > 0.0;
 }
 
+// The display GLUT would open: -display's, else DISPLAY's.
+static const char* displayName(const Options& options) {
+    for (size_t i = 1; i + 1 < options.glutArgs.size(); i++)
+        if (options.glutArgs[i] && std::string(options.glutArgs[i]) == "-display")
+            return options.glutArgs[i + 1];
+    return nullptr;
+}
+
+bool runsOffscreen(const Options& options) {
+    bool scripted = options.check || drawsScripted(options) || endsInQuit(options.exec);
+    return scripted && (options.headless || !displayAnswers(displayName(options)));
+}
+
 bool isScripted(const Options& options) {
-    return options.check || drawsScripted(options);
+    return options.check || drawsScripted(options) || (!haveWindow() && endsInQuit(options.exec));
 }
 
 void startUp(const Options& options, const Shell& shell) {
@@ -130,8 +143,10 @@ void startUp(const Options& options, const Shell& shell) {
     Shader::keepAllLogs = options.watch || options.check;
     if (options.watch)
         startWatch();
-    if (drawsScripted(options))
-        awaitWindow(options);
+    shownWidth = options.width;
+    shownHeight = options.height;
+    if (drawsScripted(options) && haveWindow())
+        awaitWindow();
     shell.init(options.width, options.height);
     loadMaterials();
     if (options.check)
@@ -155,6 +170,9 @@ int runScripted(const Options& options, const Shell& shell) {
         return reportResources() ? 0 : 1;
     shell.reshape(shownWidth, shownHeight);
     bool commandsRan = runScriptedCommands() && presetsTaken;
+    // A sequence run to its quit has done what it was for.
+    if (quitRequested() || !drawsScripted(options))
+        return judged(commandsRan);
     if (!options.screenshot.empty()) {
         bool written =
             writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame);

@@ -12,8 +12,14 @@ struct Shell;
 // presets through the shell.
 void startUp(const Options& options, const Shell& shell);
 
+// Whether the run is to draw offscreen rather than open a window: one that
+// asks for a scripted mode (or for -e commands that end in quit), with
+// --headless or where no display answers. Asks the display only then.
+bool runsOffscreen(const Options& options);
+
 // Whether the options ask for a scripted mode (--check, --screenshot,
-// --contact-sheet, --benchmark) instead of the interactive run.
+// --contact-sheet, --benchmark, or offscreen -e commands that end in quit)
+// instead of the interactive run.
 bool isScripted(const Options& options);
 
 // Runs the scripted mode after startUp and returns the exit status.

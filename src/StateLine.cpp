@@ -7,9 +7,9 @@
 #include "Shell.h"
 #include "Trackball.h"
 #include "Uniforms.h"
+#include "WindowSystem.h"
 #include "shaderdev.h"
 
-#include <GL/glut.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -138,9 +138,9 @@ std::string stateLine(const Shell& shell) {
                        (float)rotation[3]};
     add(words, "--rotate", numbers(turned, 4));
     add(words, "--fov", numberText(*shell.fieldOfView));
-    add(words, "--size",
-        std::to_string(glutGet(GLUT_WINDOW_WIDTH)) + "x" +
-            std::to_string(glutGet(GLUT_WINDOW_HEIGHT)));
+    int width = 0, height = 0;
+    windowSize(width, height);
+    add(words, "--size", std::to_string(width) + "x" + std::to_string(height));
     for (const std::string& assignment : uniformAssignments())
         add(words, "--uniform", assignment);
 

@@ -1,5 +1,7 @@
 #include "Trackball.h"
 
+#include "WindowSystem.h"
+
 #include <GL/glut.h>
 #include <cmath>
 
@@ -75,7 +77,7 @@ void CTrackball::tbKeyboard(int key) {
         tb_transform[2][2] = 1.0f;
         break;
     }
-    glutPostRedisplay();
+    postRedisplay();
 }
 
 void CTrackball::tbMotion(int x, int y) {
@@ -100,7 +102,7 @@ void CTrackball::tbMotion(int x, int y) {
     for (int i = 0; i < 3; i++)
         tb_lastposition[i] = current_position[i];
 
-    glutPostRedisplay();
+    postRedisplay();
 }
 
 // Maps a window pixel onto a cosine dome over the window and normalises it.

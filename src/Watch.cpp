@@ -3,12 +3,12 @@
 #include "Diagnostics.h"
 #include "Material.h"
 #include "ResourceCheck.h"
+#include "WindowSystem.h"
 #include "png/PNGImage.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
-#include <GL/glut.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -354,7 +354,7 @@ void updateWindowTitle() {
         }
     if (title == shownTitle)
         return;
-    glutSetWindowTitle(title.c_str());
+    setWindowTitle(title.c_str());
     shownTitle = title;
 }
 

@@ -6,11 +6,13 @@
 #include "Console.h"
 #include "GLSupport.h"
 #include "Material.h"
+#include "Offscreen.h"
 #include "Overlay.h"
 #include "Shell.h"
 #include "Startup.h"
 #include "StateLine.h"
 #include "Watch.h"
+#include "WindowSystem.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -82,7 +84,7 @@ static Shell handedShell() {
     s.animation = &animatePS;
     return s;
 }
-static const Shell shell = handedShell();
+static Shell shell = handedShell();
 
 void init(int width, int height) {
     loadResources();
@@ -101,7 +103,7 @@ void init(int width, int height) {
     glEnable(GL_LIGHT0);
 
     pSystem.init();
-    glutTimerFunc(timerPeriod, animate, 0);
+    armTimer(timerPeriod, animate, 0);
 }
 
 void drawScene() {
@@ -179,8 +181,8 @@ void tick() {
 void animate(int value) {
     tick();
     commandsTick();
-    glutPostRedisplay();
-    glutTimerFunc(timerPeriod, animate, value + 1);
+    postRedisplay();
+    armTimer(timerPeriod, animate, value + 1);
 }
 
 void drawFPS() {
@@ -301,7 +303,7 @@ void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
         printStateLine(shell);
         break;
     }
-    glutPostRedisplay();
+    postRedisplay();
 }
 
 // The trackball follows the left button, the comparison's divider the right.
@@ -313,7 +315,7 @@ void handleMouseClick(int button, int state, int x, int y) {
 void handleMouseMotion(int x, int y) {
     trackball.tbMotion(x, y);
     if (dragDivider(x))
-        glutPostRedisplay();
+        postRedisplay();
 }
 
 // A window that cannot be opened (no display, or one that does not answer)
@@ -326,15 +328,12 @@ static void reportWindowFailure(const char* format, va_list arguments) {
     exit(noDisplay);
 }
 
-static void openWindow(Options& options) {
-    glutInitErrorFunc(reportWindowFailure);
-    int glutArgc = (int)options.glutArgs.size() - 1;
-    glutInit(&glutArgc, options.glutArgs.data());
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(options.width, options.height);
-    glutCreateWindow("Tessaline");
-
+// GLEW as Debian builds it looks for a GLX display, and under EGL reports
+// that it found none after it has resolved every entry point.
+static void initialiseGLEW(bool offscreen) {
     GLenum err = glewInit();
+    if (offscreen && err == GLEW_ERROR_NO_GLX_DISPLAY)
+        err = GLEW_OK;
     if (err != GLEW_OK) {
         printf("Error initalizing GLEW\n");
         fflush(stdout);
@@ -342,12 +341,41 @@ static void openWindow(Options& options) {
     reportGLSupport(err);
 }
 
+static void openWindow(Options& options) {
+    glutInitErrorFunc(reportWindowFailure);
+    int glutArgc = (int)options.glutArgs.size() - 1;
+    glutInit(&glutArgc, options.glutArgs.data());
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(options.width, options.height);
+    glutCreateWindow("Tessaline");
+    initialiseGLEW(false);
+}
+
+// A frame of an offscreen run: the window's, with nothing to swap.
+static void displayOffscreen() {
+    commandsFrame();
+    drawFrame();
+    glFlush();
+}
+
+// A scripted run with no display, or with --headless, draws offscreen.
+static bool openOffscreenContext(const Options& options) {
+    if (!openOffscreen(options.width, options.height))
+        return false;
+    initialiseGLEW(true);
+    shell.display = displayOffscreen;
+    return true;
+}
+
 int main(int argc, char** argv) {
     Options options;
     int status = parseCommandLine(argc, argv, options);
     if (status != goOn)
         return status;
-    openWindow(options);
+    if (!runsOffscreen(options))
+        openWindow(options);
+    else if (!openOffscreenContext(options))
+        return noDisplay;
     startUp(options, shell);
     if (isScripted(options))
         return runScripted(options, shell);

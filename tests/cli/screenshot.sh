@@ -55,12 +55,11 @@ display=$DISPLAY
     --screenshot "$RW_OUT/display.png") || rw_fail "-display $display did not open the window"
 shoot_ok "$RW_OUT/plain.png" --method 3
 cmp -s "$RW_OUT/display.png" "$RW_OUT/plain.png" || rw_fail "-display changed the picture"
-status=0
-(unset DISPLAY && "$RW_BIN" -display :none --size $size --screenshot "$RW_OUT/none.png") \
-    2>"$RW_OUT/none.err" || status=$?
-[ $status != 0 ] && grep -q ":none" "$RW_OUT/none.err" ||
-    rw_fail "-display :none was not GLUT's to refuse: $(cat "$RW_OUT/none.err")"
-[ ! -e "$RW_OUT/none.png" ] || rw_fail "a picture was written without a display"
+# A display that cannot be opened leaves the screenshot to the offscreen
+# context (tests/cli/headless.sh): the same picture.
+(unset DISPLAY && "$RW_BIN" -display :none --size $size --method 3 \
+    --screenshot "$RW_OUT/none.png") || rw_fail "-display :none gave no offscreen picture"
+cmp -s "$RW_OUT/none.png" "$RW_OUT/plain.png" || rw_fail "the offscreen picture is another"
 
 echo "screenshot: -geometry places the window, --size sizes it"
 rw_start . -geometry 300x300+40+50 --size 120x90 --method 3

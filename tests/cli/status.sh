@@ -5,7 +5,8 @@
 # everything loaded and built ends with 0.
 set -eu
 . tests/cli/cli.sh
-rw_xserver_start
+# The scripted modes need no display server: they draw offscreen.
+rw_headless
 data=$RW_OUT/data
 elsewhere=$RW_OUT/elsewhere
 mkdir -p "$elsewhere"

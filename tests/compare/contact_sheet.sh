@@ -6,7 +6,8 @@
 # gives the sheet, with status 1; a sheet too large for a picture none.
 set -eu
 . tests/cli/cli.sh
-rw_xserver_start
+# The scripted modes need no display server: they draw offscreen.
+rw_headless
 pics=$RW_OUT/pictures
 mkdir -p "$pics"
 w=${size%x*} h=${size#*x}

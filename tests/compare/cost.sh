@@ -14,7 +14,8 @@
 # draws may come out in any order.
 set -eu
 . tests/cli/cli.sh
-rw_xserver_start
+# The scripted modes need no display server: they draw offscreen.
+rw_headless
 # A JSON field's value, the first after the given text.
 field() {
     tr -d '\n' <"$json" | sed -n "s/.*$1[^{]*\"$2\": \(null\|\"[^\"]*\"\|[-0-9.e+]*\).*/\1/p" | tr -d '"'

@@ -7,7 +7,8 @@
 # once, as always.
 set -eu
 . tests/cli/cli.sh
-rw_xserver_start
+# The scripted modes need no display server: they draw offscreen.
+rw_headless
 pics=$RW_OUT/pictures
 mkdir -p "$pics"
 

@@ -30,10 +30,14 @@ grep -q "^set 3 of 3: Rock$" "$RW_OUT/stdout" || rw_fail "the set shown was not 
 line_is_window "$shown"
 
 echo "state: set 1, then key s twice"
-send "set 1"
-rw_key s s
-rw_until 30 sh -c "grep -c '^set 3 of 3: Rock$' '$RW_OUT/stdout' | grep -qx 2" ||
-    rw_fail "key s did not step to the material again"
+# Keys are read before the console's lines of the same frame: the set is
+# shown before the keys come.
+case $(reply "set 1" "set 1 of 3") in "set 1 of 3"*) ;; *) rw_fail "set 1 was not said" ;; esac
+said() { [ "$(grep -c "^set $1 of 3" "$RW_OUT/stdout")" -ge "$2" ]; }
+rw_key s
+rw_until 30 said 2 2 || rw_fail "key s did not step to set 2"
+rw_key s
+rw_until 30 said 3 2 || rw_fail "key s did not step to the material again"
 
 echo "state: a comparison, its divider moved"
 send "compare 2,7" "divider 0.3"

@@ -38,7 +38,8 @@ printf '#version 120\n// seeded: brightness is undeclared\nuniform sampler2D col
     >"$DATA/shaders/shader3.frag"
 printf 'void main() {\n    gl_Position = ftransform() * scale;\n}\n' >"$DATA/shaders/shader6.vert"
 printf 'void helper() {}\n' >"$DATA/shaders/shader7.vert"
-rw_xserver_start
+# The scripted modes need no display server: they draw offscreen.
+rw_headless
 status=0
 (cd "$DATA" && "$RW_BIN" --check --size 64x64 >"$RW_OUT/out" 2>"$RW_OUT/err") || status=$?
 [ "$status" -eq 1 ] || rw_fail "--check exited $status"

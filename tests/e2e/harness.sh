@@ -9,6 +9,7 @@
 # RW_KEEP=1 keeps the folder and says where it is. Scripts set no traps.
 #
 #   rw_xserver_start          start Xvfb on a free display, export DISPLAY
+#   rw_headless               no display from here on: the scripted modes draw offscreen
 #   rw_start DIR [ARGS...]    run the program in DIR, the swap logger preloaded;
 #                             output to $RW_OUT/stdout, stderr
 #   rw_wait_window            wait for the "Tessaline" window, move it to (0, 0)
@@ -106,6 +107,10 @@ rw_xserver_start() {
         [ $i -le 100 ] || rw_fail "Xvfb does not take connections"
         sleep 0.1
     done
+}
+
+rw_headless() {
+    unset DISPLAY
 }
 
 rw_need_swaplog() {

@@ -17,7 +17,7 @@ run_check() {
 
 echo "check: --help, and usage errors, without a display"
 env -u DISPLAY "$RW_BIN" --help >"$out"
-for text in '^  --watch ' '^  --check ' 'opens the window for its GL' 'FILE:LINE:COLUMN: error: MESSAGE'; do
+for text in '^  --watch ' '^  --check ' 'draw offscreen through' 'FILE:LINE:COLUMN: error: MESSAGE'; do
     grep -q -- "$text" "$out" || rw_fail "--help does not say '$text'"
 done
 while read -r args; do

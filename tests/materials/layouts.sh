@@ -35,7 +35,8 @@ $too_many|--material: given 7 times; there is room for 6
 --set 4 --material Bricks|--set: '4' is not a whole number from 1 to 3
 TABLE
 
-rw_xserver_start
+# The scripted modes need no display server: they draw offscreen.
+rw_headless
 echo "layouts: both layouts and the key form"
 status=0
 (cd "$RW_OUT" && "$RW_BIN" --check --size 64x64 --data "$RW_ROOT" --material Bricks_1K \

@@ -5,7 +5,8 @@
 # 8-bit ones show terraces.
 set -eu
 . tests/cli/cli.sh
-rw_xserver_start
+# The scripted modes need no display server: they draw offscreen.
+rw_headless
 m=$RW_OUT/m
 mkdir -p "$m"
 # The middle of the square, clear of the meter and the light's marker.
