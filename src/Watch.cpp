@@ -248,26 +248,36 @@ bool sourceUnfinished(const std::string& text) {
     return text.empty() || depth > 0;
 }
 
-// A PNG cut short lacks the image-end chunk that closes every PNG file.
+// How the images' formats start and end: a PNG with its image-end chunk, a
+// JPEG with its end-of-image marker.
+struct ImageFormat {
+    std::string start, end;
+};
+const ImageFormat imageFormats[] = {
+    {std::string("\x89PNG\r\n\x1A\n", 8), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12)},
+    {std::string("\xFF\xD8\xFF", 3), std::string("\xFF\xD9", 2)},
+};
+const size_t longestMark = 12;
+
+// An image cut short started as its format and does not yet end as it.
 bool imageUnfinished(const char* path, const struct stat& info) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static const unsigned char imageEnd[12] = {0,   0,   0,    0,    'I',  'E',
-                                               'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     if (info.st_size == 0)
         return true;
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    unsigned char head[8] = {0}, tail[12] = {0};
-    bool headRead = pread(fd, head, sizeof head, 0) == (ssize_t)sizeof head;
-    bool tailRead =
-        info.st_size >= (off_t)(sizeof head + sizeof tail) &&
-        pread(fd, tail, sizeof tail, info.st_size - (off_t)sizeof tail) == (ssize_t)sizeof tail;
+    char head[longestMark], tail[longestMark];
+    ssize_t headRead = pread(fd, head, sizeof head, 0);
+    ssize_t tailRead = pread(fd, tail, sizeof tail, std::max<off_t>(0, info.st_size - sizeof tail));
     close(fd);
-    // What does not start as a PNG will not become one: it is plainly wrong.
-    if (!headRead || memcmp(head, signature, sizeof signature) != 0)
-        return false;
-    return !tailRead || memcmp(tail, imageEnd, sizeof imageEnd) != 0;
+    std::string first(head, headRead > 0 ? headRead : 0), last(tail, tailRead > 0 ? tailRead : 0);
+    for (const ImageFormat& format : imageFormats)
+        if (first.compare(0, format.start.size(), format.start) == 0)
+            return last.size() < format.end.size() ||
+                   last.compare(last.size() - format.end.size(), format.end.size(), format.end) !=
+                       0;
+    // What does not start as an image will not become one: it is plainly wrong.
+    return false;
 }
 
 // Whether file i's save is to be applied now, reading a source's text once.

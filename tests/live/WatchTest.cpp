@@ -192,4 +192,19 @@ TEST_F(WatchTest, ASaveRemovedBeforeItsQuietMomentIsNotMarked) {
     EXPECT_EQ(marksUntil(shaderFile), std::vector<std::string>{shaderFile});
 }
 
+// An image that starts as its format and does not end as it is the middle of
+// a save made in several opens: marked only once it has stood a second.
+TEST_F(WatchTest, AnImageCutShortIsMarkedOnlyOnceItHasStood) {
+    const std::string cutPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    const std::string cutJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
+    for (const std::string& cut : {cutPng, cutJpeg}) {
+        auto written = std::chrono::steady_clock::now();
+        write(imageFile, cut);
+        EXPECT_EQ(marksUntil(imageFile), std::vector<std::string>{imageFile});
+        // The change time is read off the kernel's coarse clock, a few
+        // milliseconds behind.
+        EXPECT_GE(std::chrono::steady_clock::now() - written, std::chrono::milliseconds(980));
+    }
+}
+
 } // namespace

@@ -46,10 +46,10 @@ memory_kib() {
 }
 
 drag() {
-    xdotool mousemove --window "$RW_WID" 400 400 mousedown 1
+    xdotool mousemove --window "$RW_WID" 400 400 mousedown "${3:-1}"
     xdotool mousemove --window "$RW_WID" "$1" "$2"
     sleep 0.2
-    xdotool mouseup 1
+    xdotool mouseup "${3:-1}"
 }
 
 # One round of commands, about three seconds; r every half second.
@@ -59,8 +59,12 @@ round() {
     done
     rw_key r e
     sleep 0.5
+    # Side by side, the divider dragged, the relief deeper, the overlay shown.
+    rw_key c 3 bracketright i
+    drag 300 400 3
     rw_key r w
     sleep 0.5
+    rw_key c bracketleft i
     rw_key r minus minus equal equal
     sleep 0.5
     rw_key r l x
