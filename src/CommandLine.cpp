@@ -448,6 +448,11 @@ static int readMaterials(Texts& t, Options& o) {
     return goOn;
 }
 
+bool asksScriptedRun(const Options& o) {
+    return o.check || !o.screenshot.empty() || !o.contactSheet.empty() || o.benchmark > 0.0 ||
+           endsInQuit(o.exec);
+}
+
 // The commands of -e, checked as the console checks a line, once the sets
 // they can name are known.
 static int readCommands(const Options& o) {
@@ -509,8 +514,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         return status;
     if (int status = readCommands(o); status != goOn)
         return status;
-    if (o.headless && !o.check && o.screenshot.empty() && o.contactSheet.empty() &&
-        o.benchmark <= 0.0 && !endsInQuit(o.exec)) {
+    if (o.headless && !asksScriptedRun(o)) {
         reportUsageError("--headless: needs --check, --screenshot, --contact-sheet, --benchmark "
                          "or -e commands that end in quit");
         return usageError;

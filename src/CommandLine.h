@@ -47,6 +47,11 @@ struct Options {
     std::string startFolder;           // absolute: the working directory at start
 };
 
+// Whether the options ask for a scripted run instead of the interactive one:
+// --check, a mode that draws and exits (--screenshot, --contact-sheet,
+// --benchmark), or -e commands that end in quit.
+bool asksScriptedRun(const Options& options);
+
 // What parseCommandLine returns when the program is to go on.
 const int goOn = -1;
 // Exit statuses beside 0 (everything loaded and built) and 1 (something did

@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <cstdio>
 
-static bool offscreen = false;
-
 bool displayAnswers(const char* displayName) {
     Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
     if (!display)
@@ -93,11 +91,6 @@ bool openOffscreen(int width, int height) {
         return fail("no context");
     if (!eglMakeCurrent(display, surface, surface, context))
         return fail("the context cannot be made current");
-    offscreen = true;
     drawWithoutWindow(width, height);
     return true;
-}
-
-bool drawingOffscreen() {
-    return offscreen;
 }

@@ -11,6 +11,3 @@ bool displayAnswers(const char* displayName);
 // Makes an offscreen context of width by height pixels current; false, after
 // one line on standard error that says why, when none can be made.
 bool openOffscreen(int width, int height);
-
-// Whether the program draws into the offscreen context rather than a window.
-bool drawingOffscreen();

@@ -129,8 +129,7 @@ static const char* displayName(const Options& options) {
 }
 
 bool runsOffscreen(const Options& options) {
-    bool scripted = options.check || drawsScripted(options) || endsInQuit(options.exec);
-    return scripted && (options.headless || !displayAnswers(displayName(options)));
+    return asksScriptedRun(options) && (options.headless || !displayAnswers(displayName(options)));
 }
 
 bool isScripted(const Options& options) {
