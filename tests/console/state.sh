@@ -15,12 +15,14 @@ rw_xserver_start
 console_start --data "$data" --size $size $rain --frozen --method 2
 rw_wait_window
 
-# The window's picture is the screenshot of the line, the meter aside; a
-# turn by glRotatef rounds a few edge pixels otherwise than the drags' matrix.
+# The window's picture is the screenshot of the line, the meter aside. A
+# turn by glRotatef is not bit for bit the drags' matrix: a few edge pixels
+# round otherwise, and the light's rounding moves pixels by one level, as
+# many as the orientation the drags happened to leave makes (5 to 28 seen).
 window_matches() {
     rw_shot "$RW_OUT/window.png"
     [ "$(scene_diff "$1" "$RW_OUT/window.png" 3%)" -le 2 ] &&
-        [ "$(scene_diff "$1" "$RW_OUT/window.png")" -le 20 ]
+        [ "$(scene_diff "$1" "$RW_OUT/window.png" 0.5%)" -le 20 ]
 }
 
 echo "state: at the start"
@@ -61,7 +63,7 @@ case $line in "rainwright --data '$quoted' --shader 6 --set 2 --depth 0.07 --bia
 *) rw_fail "the state line is: $line" ;; esac
 shoot_state "$RW_OUT/turned.png" "$line" $rain
 rw_until 30 window_matches "$RW_OUT/turned.png" ||
-    rw_fail "the window is not its line's screenshot ($(scene_diff "$RW_OUT/turned.png" "$RW_OUT/window.png" 3%) pixels differ by more than 3 %, $(scene_diff "$RW_OUT/turned.png" "$RW_OUT/window.png") at all)"
+    rw_fail "the window is not its line's screenshot ($(scene_diff "$RW_OUT/turned.png" "$RW_OUT/window.png" 3%) pixels differ by more than 3 %, $(scene_diff "$RW_OUT/turned.png" "$RW_OUT/window.png" 0.5%) by more than a level)"
 echo "state: $(scene_diff "$RW_OUT/turned.png" "$RW_OUT/window.png") pixels differ a little"
 
 echo "state: key p prints the same line"
