@@ -4,9 +4,9 @@
 // one after the other, and the steps between. Run under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/rainwright_material_bench
 // It writes its two files in the temporary folder and removes them at the end.
-#include "Material.h"
-#include "MaterialImage.h"
-#include "NormalMap.h"
+#include "materials/Material.h"
+#include "materials/MaterialImage.h"
+#include "materials/NormalMap.h"
 
 #include <GL/glew.h>
 #include <GL/glut.h>

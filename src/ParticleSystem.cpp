@@ -1,7 +1,7 @@
 #include "ParticleSystem.h"
 
-#include "GLSupport.h"
-#include "WindowSystem.h"
+#include "platform/GLSupport.h"
+#include "platform/WindowSystem.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>

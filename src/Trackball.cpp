@@ -1,6 +1,6 @@
 #include "Trackball.h"
 
-#include "WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 #include <GL/glut.h>
 #include <cmath>

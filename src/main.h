@@ -2,9 +2,9 @@
 // the frame-rate meter.
 #pragma once
 
-#include "Clock.h"
 #include "ParticleSystem.h"
 #include "Trackball.h"
+#include "platform/Clock.h"
 
 extern CTrackball trackball;
 extern float fov;

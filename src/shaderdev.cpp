@@ -1,6 +1,6 @@
 #include "shaderdev.h"
 
-#include "GLSupport.h"
+#include "platform/GLSupport.h"
 #include "png/PNGImage.h"
 
 #include <GL/glu.h>

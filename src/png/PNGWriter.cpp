@@ -1,6 +1,6 @@
 #include "png/PNGWriter.h"
 
-#include "FileReplacement.h"
+#include "platform/FileReplacement.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "shader/Shader.h"
 
-#include "GLSupport.h"
+#include "platform/GLSupport.h"
 
 #include <GL/glu.h>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The screenshot's read-back and its file, in a real GL context: rows the
 // right way up whatever the width, the GL's pack state left as it was, and a
 // failed write that leaves the earlier picture whole.
-#include "Screenshot.h"
+#include "scripted/Screenshot.h"
 #include "GLTest.h"
 #include "png/PNGImage.h"
 

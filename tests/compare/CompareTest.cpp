@@ -1,7 +1,7 @@
 // The comparison in a real GL context: the divider under the right button,
 // and what drawing the split surface leaves: each side's program with its
 // uniforms written, the selection as it was, the GL as drawShader leaves it.
-#include "Compare.h"
+#include "compare/Compare.h"
 #include "GLTest.h"
 #include "shaderdev.h"
 

@@ -2,12 +2,12 @@
 // program is selected as a colour of its own: every cell holds its program's
 // frame, every label reads back as its key and name where the layout says,
 // the labels fit their cells, and the selection is put back.
-#include "ContactSheet.h"
-#include "BitmapFont.h"
-#include "EffectNames.h"
+#include "compare/ContactSheet.h"
 #include "GLTest.h"
 #include "png/PNGImage.h"
 #include "shaderdev.h"
+#include "text/BitmapFont.h"
+#include "workbench/EffectNames.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The commands' words without a GL: what each line reads as, and the one
 // message for each way a line can be wrong, as the console and -e print it.
-#include "Commands.h"
+#include "console/Commands.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

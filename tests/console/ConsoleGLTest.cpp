@@ -1,13 +1,13 @@
 // What the commands do in a real GL context: the trackball's rotation as
 // the state line prints it, uniforms set by name on every type and refused
 // in every way, kept across rebuilds and cleared, and the overlay.
-#include "Commands.h"
 #include "GLTest.h"
-#include "Overlay.h"
-#include "StateLine.h"
 #include "Trackball.h"
-#include "Uniforms.h"
+#include "console/Commands.h"
+#include "console/StateLine.h"
+#include "overlay/Overlay.h"
 #include "shaderdev.h"
+#include "workbench/Uniforms.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Lines out of standard input's bytes as they come: split anywhere, ended by
 // LF or CR LF, and a line too long said once, at once, and dropped.
-#include "Console.h"
+#include "console/Console.h"
 
 #include <gtest/gtest.h>
 #include <string>

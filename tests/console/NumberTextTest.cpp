@@ -1,7 +1,7 @@
 // Numbers as the state line prints them: each reads back as the same float,
 // in as few digits as that takes, and without an exponent where a person
 // would write none.
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <cfloat>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // public threads (DriverLogs.h), the forms and counts of located lines, and
 // this machine's compiler on sources with faults seeded at known places, in
 // indented code with tabs, comments, macros and continued lines.
-#include "Diagnostics.h"
+#include "live/Diagnostics.h"
 #include "DriverLogs.h"
 #include "GLTest.h"
 

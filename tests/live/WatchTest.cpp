@@ -2,7 +2,7 @@
 // folder, each way of saving marked once and only after its last write. An
 // absence is shown by a later save of another file, whose mark cannot come
 // before an earlier file's.
-#include "Watch.h"
+#include "live/Watch.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,9 +3,9 @@
 // the same file, every bad file's message, the derived normals against a
 // cross product, the shipped normal map, resampling and mipmap halving.
 // The files are made with ImageMagick in a temporary folder.
-#include "Material.h"
-#include "MaterialImage.h"
-#include "NormalMap.h"
+#include "materials/Material.h"
+#include "materials/MaterialImage.h"
+#include "materials/NormalMap.h"
 
 #include <algorithm>
 #include <cmath>

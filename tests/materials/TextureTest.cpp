@@ -4,7 +4,7 @@
 // level and trilinear filtering; the set's parameters; the GL state left as
 // it was.
 #include "GLTest.h"
-#include "Material.h"
+#include "materials/Material.h"
 
 #include <cstdlib>
 #include <filesystem>

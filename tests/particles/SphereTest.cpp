@@ -2,7 +2,7 @@
 // 16 by 16 and for other divisions, so that a context without GLUT draws
 // the spheres that a window does.
 #include "GLTest.h"
-#include "SolidSphere.h"
+#include "platform/SolidSphere.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,0 +1,11 @@
+#include "platform/Clock.h"
+
+#ifndef __APPLE__
+#include <chrono>
+
+CFAbsoluteTime CFAbsoluteTimeGetCurrent() {
+    using Seconds = std::chrono::duration<double>;
+    return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+#endif

@@ -1,0 +1,198 @@
+#include "scripted/Benchmark.h"
+
+#include "ParticleSystem.h"
+#include "app/Shell.h"
+#include "compare/EffectCost.h"
+#include "platform/FileReplacement.h"
+#include "scripted/Statistics.h"
+#include "workbench/EffectNames.h"
+
+#include <GL/glew.h>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+static const int methodCount = 3;
+static const char* const methodNames[methodCount] = {"lit spheres", "camera-facing quads",
+                                                     "point sprites"};
+static const char methodKeys[methodCount + 1] = "qwe";
+// The oldest drop lives about 140 ticks; twice that leaves the rain steady.
+static const int steadyTicks = 300;
+static const int timedUpdates = 200;
+
+struct MethodResult {
+    int frames;
+    double fps, medianMs, p95Ms;
+};
+
+typedef std::chrono::steady_clock Clock;
+
+static double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+static double drawTimedFrame(const Shell& shell) {
+    Clock::time_point start = Clock::now();
+    shell.display();
+    glFinish();
+    return millisecondsSince(start);
+}
+
+static MethodResult measureMethod(int method, double seconds, const Shell& shell) {
+    shell.key((unsigned char)methodKeys[method - 1], 0, 0);
+    // The first frame of a method also builds what the GL needs for it: not counted.
+    drawTimedFrame(shell);
+    shell.tick();
+
+    std::vector<double> frameMs;
+    Clock::time_point start = Clock::now();
+    double elapsedMs = 0.0;
+    while (elapsedMs < seconds * 1000.0) {
+        frameMs.push_back(drawTimedFrame(shell));
+        shell.tick();
+        elapsedMs = millisecondsSince(start);
+    }
+    MethodResult result;
+    result.frames = (int)frameMs.size();
+    result.fps = result.frames / (elapsedMs / 1000.0);
+    result.medianMs = median(frameMs);
+    result.p95Ms = percentile(frameMs, 95.0);
+    return result;
+}
+
+static double measureUpdate(const Shell& shell) {
+    std::vector<double> updateMs;
+    for (int i = 0; i < timedUpdates; i++) {
+        Clock::time_point start = Clock::now();
+        shell.rain->update(shell.tickLength);
+        updateMs.push_back(millisecondsSince(start));
+    }
+    return median(updateMs);
+}
+
+static std::string glText(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? (const char*)text : "unknown";
+}
+
+static std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out + "\"";
+}
+
+// Tables and JSON print the same figures with the same digits.
+static void printTable(const std::string& renderer, const std::string& version, int width,
+                       int height, const MethodResult* results, double updateMs) {
+    std::printf("Renderer: %s\nVersion: %s\nWindow: %d x %d\n\n", renderer.c_str(), version.c_str(),
+                width, height);
+    std::printf("| Method | Frames | Frames per second | Median frame ms | 95th percentile ms |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (int m = 0; m < methodCount; m++)
+        std::printf("| %d %s | %d | %.2f | %.3f | %.3f |\n", m + 1, methodNames[m],
+                    results[m].frames, results[m].fps, results[m].medianMs, results[m].p95Ms);
+    std::printf("\nOne rain update, update(10.0): %.3f ms\n", updateMs);
+}
+
+static void printCostRow(const std::string& name, const SurfaceCost& cost) {
+    std::printf("| %s | %d | %.4f | %.4f | %.2f |\n", name.c_str(), cost.frames, cost.medianMs,
+                cost.p95Ms, cost.relative);
+}
+
+static std::string comparisonLabel(const EffectCosts& costs) {
+    return "compare " + std::to_string(costs.left + 1) + "," + std::to_string(costs.right + 1);
+}
+
+static void printCostTable(int width, int height, const EffectCosts& costs) {
+    std::printf("\nThe surface alone with each effect: texture set %d, filling the %d x %d "
+                "window, no rain; timed by %s",
+                costs.set + 1, width, height, costs.clock);
+    if (costs.whyWallClock)
+        std::printf(" (%s)", costs.whyWallClock);
+    std::printf("\n\n");
+    std::printf("| Effect | Frames | Median ms | 95th percentile ms | Relative to effect 1 |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (int k = 0; k < numberOfShaders; k++)
+        printCostRow(effectLabel(k), costs.effects[k]);
+    if (costs.compared)
+        printCostRow(comparisonLabel(costs), costs.comparison);
+}
+
+static void writeCostJson(FILE* file, const SurfaceCost& cost) {
+    std::fprintf(file, "\"frames\": %d, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"relative\": %.2f}",
+                 cost.frames, cost.medianMs, cost.p95Ms, cost.relative);
+}
+
+static void writeCostsJson(FILE* file, const EffectCosts& costs) {
+    std::fprintf(file, " \"surface_clock\": %s, \"surface_clock_why\": %s, \"surface_set\": %d,\n",
+                 jsonString(costs.clock).c_str(),
+                 costs.whyWallClock ? jsonString(costs.whyWallClock).c_str() : "null",
+                 costs.set + 1);
+    std::fprintf(file, " \"effects\": [\n");
+    for (int k = 0; k < numberOfShaders; k++) {
+        std::fprintf(file, "  {\"effect\": %d, \"name\": %s, ", k + 1,
+                     jsonString(effectNames[k]).c_str());
+        writeCostJson(file, costs.effects[k]);
+        std::fprintf(file, "%s\n", k + 1 < numberOfShaders ? "," : "");
+    }
+    std::fprintf(file, " ]");
+    if (costs.compared) {
+        std::fprintf(file, ",\n \"comparison\": {\"left\": %d, \"right\": %d, ", costs.left + 1,
+                     costs.right + 1);
+        writeCostJson(file, costs.comparison);
+    }
+}
+
+static bool writeJson(const std::string& fileName, const std::string& renderer,
+                      const std::string& version, int width, int height,
+                      const MethodResult* results, double updateMs, const EffectCosts& costs) {
+    FileReplacement out(fileName);
+    FILE* file = out.file();
+    if (!file)
+        return false;
+    std::fprintf(file, "{\"renderer\": %s, \"version\": %s, \"width\": %d, \"height\": %d,\n",
+                 jsonString(renderer).c_str(), jsonString(version).c_str(), width, height);
+    std::fprintf(file, " \"methods\": [\n");
+    for (int m = 0; m < methodCount; m++)
+        std::fprintf(file,
+                     "  {\"method\": %d, \"frames\": %d, \"fps\": %.2f, \"median_ms\": %.3f, "
+                     "\"p95_ms\": %.3f}%s\n",
+                     m + 1, results[m].frames, results[m].fps, results[m].medianMs,
+                     results[m].p95Ms, m + 1 < methodCount ? "," : "");
+    std::fprintf(file, " ],\n \"update_ms\": %.3f,\n", updateMs);
+    writeCostsJson(file, costs);
+    std::fprintf(file, "}\n");
+    return out.commit();
+}
+
+bool runBenchmark(double seconds, const std::string& jsonFile, int width, int height,
+                  const Shell& shell) {
+    for (int i = 0; i < steadyTicks; i++)
+        shell.rain->update(shell.tickLength);
+
+    MethodResult results[methodCount];
+    for (int m = 0; m < methodCount; m++)
+        results[m] = measureMethod(m + 1, seconds, shell);
+    double updateMs = measureUpdate(shell);
+    // After the frames: what it sets up cannot touch their rates.
+    EffectCosts costs = measureEffectCosts(seconds, width, height);
+
+    std::string renderer = glText(GL_RENDERER);
+    std::string version = glText(GL_VERSION);
+    printTable(renderer, version, width, height, results, updateMs);
+    printCostTable(width, height, costs);
+    std::fflush(stdout);
+    return jsonFile.empty() ||
+           writeJson(jsonFile, renderer, version, width, height, results, updateMs, costs);
+}
