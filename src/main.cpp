@@ -1,19 +1,18 @@
 #include "main.h"
 
+#include "app/Keys.h"
 #include "app/Shell.h"
 #include "app/Startup.h"
 #include "compare/Compare.h"
-#include "console/Commands.h"
 #include "console/Console.h"
-#include "console/StateLine.h"
 #include "live/Watch.h"
-#include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "overlay/Overlay.h"
 #include "platform/GLSupport.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
 #include "shaderdev.h"
+#include "workbench/Verbs.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -28,7 +27,7 @@
 
 // Static initialisation runs in this order: the trackball, the clock, the rain.
 CTrackball trackball;
-float fov = 45.0f;
+float fov = defaultFieldOfView;
 float aRatio = 1.0f;
 CFAbsoluteTime startTime = CFAbsoluteTimeGetCurrent();
 CFAbsoluteTime oldTime = startTime;
@@ -39,7 +38,7 @@ float lightRotPos = 0.0f;
 static const float ltSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 static const float ltAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 static const float ltDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-float ltPosition[4] = {4.0f, 0.0f, 5.0f, 1.0f};
+float ltPosition[4] = {defaultLight[0], defaultLight[1], defaultLight[2], 1.0f};
 ParticleSystem pSystem;
 bool animatePS = true;
 bool projectionSelected = false;
@@ -49,9 +48,6 @@ const double tickLength = 10.0;       // milliseconds of rain per tick
 static const double orbitStep = 0.01; // radians of light orbit per tick
 static const double fullTurn = 6.283185307179586;
 static const double orbitRadius = 4.0;  // of the light around the z axis
-static const float zoomStep = 5.0f;     // degrees per zoom key
-static const float widestFov = 150.0f;  // degrees
-static const float narrowestFov = 0.0f; // degrees
 static const double fullBarFPS = 100.0; // frame rate that fills the bar
 static const int fullBar = 178;         // overlay units between the bar's ends
 static const int barBottom = 189;       // overlay y of the bar's foot
@@ -64,27 +60,14 @@ static void rebuildProjection() {
     projectionSelected = true;
 }
 
-// The shell as the start-up, the scripted modes and the commands drive it.
-static Shell handedShell() {
-    Shell s;
-    s.init = init;
-    s.drawScene = drawScene;
-    s.drawFrame = drawFrame;
-    s.display = display;
-    s.reshape = reshape;
-    s.tick = tick;
-    s.key = handleKeyboardEvent;
-    s.lightPosition = ltPosition;
-    s.trackball = &trackball;
-    s.rain = &pSystem;
-    s.tickLength = tickLength;
-    s.fieldOfView = &fov;
-    s.rebuildProjection = rebuildProjection;
-    s.lightOrbit = &lightRot;
-    s.animation = &animatePS;
-    return s;
-}
-static Shell shell = handedShell();
+// The shell as the start-up and the scripted modes run it.
+static Shell shell = {init, drawScene, drawFrame, display, reshape, tick, &pSystem, tickLength};
+
+// The state the verbs change, handed over before the entry point runs, so
+// that the callbacks work from the first event on.
+static const bool viewHanded = (handViewState({&fov, ltPosition, &lightRot, &animatePS, &trackball,
+                                               &pSystem, &projectionSelected, rebuildProjection}),
+                                true);
 
 void init(int width, int height) {
     loadResources();
@@ -162,17 +145,7 @@ void tick() {
             lightRotPos = (float)(lightRotPos - fullTurn);
         ltPosition[0] = (float)(orbitRadius * std::cos((double)lightRotPos));
         ltPosition[1] = (float)(orbitRadius * std::sin((double)lightRotPos));
-        // Given under the identity: the light moves in eye space. The
-        // identity must go on the modelview, which positions lights; a zoom
-        // or a resize may have left the projection selected.
-        if (projectionSelected)
-            glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glLightfv(GL_LIGHT0, GL_POSITION, ltPosition);
-        glPopMatrix();
-        if (projectionSelected)
-            glMatrixMode(GL_PROJECTION);
+        positionLight();
     }
     if (animatePS)
         pSystem.update(tickLength);
@@ -233,76 +206,7 @@ void drawFPS() {
 }
 
 void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
-    switch (key) {
-    case '-':
-        fov += zoomStep;
-        if (fov > widestFov)
-            fov = widestFov;
-        rebuildProjection();
-        break;
-    case '=':
-        fov -= zoomStep;
-        if (fov < narrowestFov)
-            fov = narrowestFov;
-        rebuildProjection();
-        break;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-        selectShader(key - '0');
-        noteSetShown();
-        break;
-    case 's':
-        stepSet();
-        break;
-    case 'r':
-    case 'R':
-        loadShaders();
-        reportRebuiltPrograms();
-        break;
-    case 'a':
-        animatePS = !animatePS;
-        break;
-    case 'l':
-        lightRot = !lightRot;
-        break;
-    case 'q':
-        pSystem.setDrawMethod(1);
-        break;
-    case 'w':
-        pSystem.setDrawMethod(2);
-        break;
-    case 'e':
-        pSystem.setDrawMethod(3);
-        break;
-    case 'x':
-    case 'y':
-    case 'z':
-        trackball.tbKeyboard(key);
-        break;
-    case 'c':
-        toggleComparison();
-        break;
-    case ']':
-        stepReliefDepth(true);
-        break;
-    case '[':
-        stepReliefDepth(false);
-        break;
-    case 'i':
-        toggleOverlay();
-        break;
-    case 'p':
-        printStateLine(shell);
-        break;
-    }
+    pressKey(key);
     postRedisplay();
 }
 

@@ -12,7 +12,7 @@ float textures_param[maxSets][2] = {};
 Shader shaders[numberOfShaders];
 int selectedTex = 0;
 int selectedShader = 0;
-void (*selectedShaderUpdated)() = nullptr;
+void (*shaderUpdated)(int k) = nullptr;
 
 int registerImage(const char* filename) {
     PNGImage anImage(filename);
@@ -94,10 +94,14 @@ void selectShader(int shader) {
 }
 
 void updateSelectedShader() {
+    updateShader(selectedShader);
+}
+
+void updateShader(int k) {
     if (!initialized)
         return;
 
-    Shader& shader = shaders[selectedShader];
+    Shader& shader = shaders[k];
     int location = shader.getVariableLocation("colourMap");
     if (location >= 0)
         shader.setIntVariable(location, 0);
@@ -110,8 +114,8 @@ void updateSelectedShader() {
     location = shader.getVariableLocation("heightScale");
     if (location >= 0)
         shader.setFloatVariable(location, textures_param[selectedTex][0]);
-    if (selectedShaderUpdated)
-        selectedShaderUpdated();
+    if (shaderUpdated)
+        shaderUpdated(k);
 }
 
 // Sets a constant vertex attribute of the program, if it has one. Asking for an
@@ -126,6 +130,10 @@ static void setConstantAttribute(GLuint program, const char* name, float x, floa
 }
 
 void drawShader() {
+    drawShaderOf(selectedShader);
+}
+
+void drawShaderOf(int k) {
     if (!initialized)
         return;
 
@@ -140,7 +148,7 @@ void drawShader() {
         glBindTexture(GL_TEXTURE_2D, textures[selectedTex][1]);
     }
 
-    Shader& shader = shaders[selectedShader];
+    Shader& shader = shaders[k];
     shader.enableShader();
     glColor3f(1.0f, 1.0f, 1.0f);
     // The tangent runs along +y and the binormal along +x.

@@ -37,10 +37,16 @@ void loadResources();
 void loadShaders();
 void selectShader(int shader);
 void updateSelectedShader();
-// When set, called at the end of every updateSelectedShader that wrote the
-// uniforms: what the program adds to the selected program's uniforms.
-extern void (*selectedShaderUpdated)();
+// Program k given the workbench's uniforms, as updateSelectedShader gives the
+// selected one.
+void updateShader(int k);
+// When set, called at the end of every updateShader that wrote the uniforms:
+// what the program adds to program k's uniforms.
+extern void (*shaderUpdated)(int k);
 void drawShader();
+// The test surface drawn by program k, as drawShader draws it with the
+// selected one.
+void drawShaderOf(int k);
 
 extern bool initialized;
 extern int textures[maxSets][2];         // [set][0] height map, [set][1] normal map

@@ -1,7 +1,6 @@
 #include "app/Startup.h"
 
 #include "app/Shell.h"
-#include "compare/Compare.h"
 #include "compare/ContactSheet.h"
 #include "console/Commands.h"
 #include "console/Console.h"
@@ -15,6 +14,7 @@
 #include "scripted/Benchmark.h"
 #include "scripted/Screenshot.h"
 #include "shader/Shader.h"
+#include "workbench/Verbs.h"
 
 #include <GL/glew.h>
 #include <GL/glut.h>
@@ -78,41 +78,37 @@ static void presetUniform(const std::string& assignment) {
     presetsTaken = false;
 }
 
-// Start-up presets, through the same functions as the keys.
+// Start-up presets, through the verbs the keys call.
 static void applyPresets(const Options& options, const Shell& shell) {
-    if (options.light) {
-        for (int i = 0; i < 3; i++)
-            shell.lightPosition[i] = options.lightPosition[i];
-        // The modelview is still the identity, as in init: the light sits in eye space.
-        glLightfv(GL_LIGHT0, GL_POSITION, shell.lightPosition);
-    }
+    if (options.light)
+        placeLight(options.lightPosition);
     if (options.shader != 0)
-        shell.key((unsigned char)('0' + options.shader), 0, 0);
+        selectEffect(options.shader);
     if (options.compareRight != 0)
-        compareEffects(options.compareLeft, options.compareRight, shell);
+        compareEffects(options.compareLeft, options.compareRight);
     if (options.dividerGiven)
-        setDividerShare(options.divider);
+        setDivider(options.divider);
     if (options.set != 0)
-        selectSet(options.set, shell);
+        selectSet(options.set);
     if (options.method != 0)
-        shell.key("qwe"[options.method - 1], 0, 0);
+        setDrawMethod(options.method);
     if (options.fovGiven)
-        setFieldOfView(options.fov, shell);
+        setFieldOfView(options.fov);
     if (options.depthGiven)
-        setReliefDepth(options.depth);
+        setDepth(options.depth);
     if (options.biasGiven)
-        setReliefBias(options.bias);
+        setBias(options.bias);
     for (const std::string& assignment : options.uniforms)
         presetUniform(assignment);
     if (options.orbit)
-        shell.key('l', 0, 0);
+        setOrbit(true);
     if (options.rotate)
-        setRotation(options.rotation, *shell.trackball);
+        setRotation(options.rotation);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.
     if (options.frozen)
-        shell.key('a', 0, 0);
+        setAnimation(false);
 }
 
 // The modes that draw into the window instead of showing it.

@@ -1,6 +1,7 @@
 #include "compare/Compare.h"
 
 #include "shaderdev.h"
+#include "workbench/Verbs.h"
 
 #include <GL/glew.h>
 #include <cmath>
@@ -9,58 +10,19 @@ static const int rightButton = 2; // GLUT's numbering: 0 left, 1 middle, 2 right
 static const int buttonDown = 0;
 static const int lineWidth = 2; // pixels
 static const float lineColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-static const double middle = 0.5;
-
-static bool active = false;
-static int leftProgram = 0;
-static double divider = middle; // share of the width left of the divider
 static bool holding = false;
 static int holdX = 0;
-static double holdDivider = middle;
+static double holdDivider = middleDivider;
 static int holdWidth = 1;
 
-bool comparing() {
-    return active;
-}
-
-void startComparison(int leftShader) {
-    leftProgram = leftShader;
-    divider = middle;
-    active = true;
-}
-
-void toggleComparison() {
-    if (active) {
-        active = false;
-        holding = false;
-        return;
-    }
-    startComparison((selectedShader + numberOfShaders - 1) % numberOfShaders);
-}
-
-int leftShader() {
-    return leftProgram;
-}
-
-double dividerShare() {
-    return divider;
-}
-
-void setDividerShare(double share) {
-    divider = share < 0.0 ? 0.0 : share > 1.0 ? 1.0 : share;
-}
-
 int dividerColumn(int width) {
-    return (int)std::lround(divider * width);
+    return (int)std::lround(dividerShare() * width);
 }
 
-static void drawSide(int shader, int x, int y, int width, int height) {
+static void drawSide(int k, int x, int y, int width, int height) {
     glScissor(x, y, width, height);
-    int selected = selectedShader;
-    selectedShader = shader;
-    updateSelectedShader();
-    drawShader();
-    selectedShader = selected;
+    updateShader(k);
+    drawShaderOf(k);
 }
 
 // A clear of the line's columns: no matrices, no lighting, and the depth the
@@ -81,7 +43,7 @@ void drawComparison() {
     const int split = x + dividerColumn(width);
 
     glEnable(GL_SCISSOR_TEST);
-    drawSide(leftProgram, x, y, split - x, height);
+    drawSide(leftEffect() - 1, x, y, split - x, height);
     drawSide(selectedShader, split, y, x + width - split, height);
     drawLine(split, y, height);
     glDisable(GL_SCISSOR_TEST);
@@ -90,7 +52,7 @@ void drawComparison() {
 void handleDividerButton(int button, int state, int x) {
     if (button != rightButton)
         return;
-    if (state != buttonDown || !active) {
+    if (state != buttonDown || !comparing()) {
         holding = false;
         return;
     }
@@ -98,13 +60,15 @@ void handleDividerButton(int button, int state, int x) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     holding = true;
     holdX = x;
-    holdDivider = divider;
+    holdDivider = dividerShare();
     holdWidth = viewport[2] > 0 ? viewport[2] : 1;
 }
 
 bool dragDivider(int x) {
+    // A comparison ended in the middle of a drag lets the divider go.
+    holding = holding && comparing();
     if (!holding)
         return false;
-    setDividerShare(holdDivider + (double)(x - holdX) / holdWidth);
+    setDivider(holdDivider + (double)(x - holdX) / holdWidth);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
 #include "workbench/EffectNames.h"
+#include "workbench/Verbs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -150,7 +151,7 @@ class Sheet {
 static bool drawCells(Sheet& sheet, int width, int height, void (*drawScene)()) {
     std::vector<unsigned char> frame;
     for (int k = 0; k < numberOfShaders; k++) {
-        selectShader(k + 1);
+        selectEffect(k + 1);
         drawScene();
         if (!readFrame(width, height, frame))
             return false;
@@ -168,8 +169,8 @@ bool writeContactSheet(const std::string& fileName, int width, int height, void 
         return false;
     }
     Sheet sheet(layout);
-    const int selected = selectedShader;
+    const int selected = selectedEffect();
     bool drawn = drawCells(sheet, width, height, drawScene);
-    selectShader(selected + 1);
+    selectEffect(selected);
     return drawn && sheet.write(fileName);
 }

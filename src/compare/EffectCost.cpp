@@ -3,6 +3,7 @@
 #include "compare/Compare.h"
 #include "platform/GLSupport.h"
 #include "scripted/Statistics.h"
+#include "workbench/Verbs.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -131,21 +132,21 @@ EffectCosts measureEffectCosts(double seconds, int width, int height) {
     DrawTimer timer;
     costs.clock = timer.clock();
     costs.whyWallClock = timer.whyWallClock();
-    costs.set = selectedTex;
+    costs.set = selectedSet() - 1;
 
     glPushAttrib(GL_ENABLE_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     setFillingView(width, height);
-    const int selected = selectedShader;
+    const int selected = selectedEffect();
     for (int k = 0; k < numberOfShaders; k++) {
-        selectShader(k + 1);
+        selectEffect(k + 1);
         costs.effects[k] = measure(timer, drawShader, seconds);
     }
-    selectShader(selected + 1);
+    selectEffect(selected);
     costs.compared = comparing();
-    costs.left = leftShader();
-    costs.right = selectedShader;
+    costs.left = leftEffect() - 1;
+    costs.right = selectedEffect() - 1;
     if (costs.compared)
         costs.comparison = measure(timer, drawComparison, seconds);
     restoreView();

@@ -1,12 +1,9 @@
 #include "console/Commands.h"
 
-#include "Trackball.h"
-#include "app/Shell.h"
-#include "compare/Compare.h"
 #include "console/StateLine.h"
 #include "materials/Material.h"
-#include "overlay/Overlay.h"
 #include "shaderdev.h"
+#include "workbench/Verbs.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -21,13 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The zoom keys keep the field of view within these.
-const float narrowestView = 0.0f;
-const float widestView = 150.0f;
-// A relief a whole texture deep; perspectiveBias shifts the reference plane
-// by as much either way.
-const float deepestRelief = 1.0f;
-const double reliefStep = 1.1;     // keys ] and [
 const double longestWait = 3600.0; // seconds
 const int mostFrames = 100000;
 // Text echoed in a message is cut after this many characters of it.
@@ -47,13 +37,13 @@ const VerbInfo verbs[] = {
     {"help", Verb::help, Takes::nothing, "help", 0, 0},
     {"shader", Verb::shader, Takes::whole, "shader N", 1, numberOfShaders},
     {"set", Verb::set, Takes::whole, "set N|next", 1, 0}, // highest: selectableSets()
-    {"method", Verb::method, Takes::whole, "method N", 1, 3},
+    {"method", Verb::method, Takes::whole, "method N", 1, drawMethods},
     {"light", Verb::light, Takes::numbers, "light X,Y,Z", 3, 0},
     {"orbit", Verb::orbit, Takes::onOff, "orbit on|off", 0, 0},
     {"animate", Verb::animate, Takes::onOff, "animate on|off", 0, 0},
     {"rotate", Verb::rotate, Takes::numbers, "rotate DEG,X,Y,Z", 4, 0},
     {"view", Verb::view, Takes::axis, "view x|y|z", 0, 0},
-    {"fov", Verb::fov, Takes::number, "fov DEG", narrowestView, widestView},
+    {"fov", Verb::fov, Takes::number, "fov DEG", narrowestFieldOfView, widestFieldOfView},
     {"reload", Verb::reload, Takes::nothing, "reload", 0, 0},
     {"depth", Verb::depth, Takes::number, "depth D", 0, deepestRelief},
     {"bias", Verb::bias, Takes::number, "bias B", -deepestRelief, deepestRelief},
@@ -322,53 +312,49 @@ bool endsInQuit(const std::vector<std::string>& commands) {
            last.verb == Verb::quit;
 }
 
-std::string runCommand(const Command& command, const Shell& shell) {
+std::string runCommand(const Command& command) {
     switch (command.verb) {
     case Verb::help:
         printLine(helpLine());
         break;
     case Verb::shader:
-        shell.key((unsigned char)('0' + command.number), 0, 0);
+        selectEffect(command.number);
         break;
     case Verb::set:
-        if (command.number == 0) {
+        if (command.number == 0)
             stepSet();
-            noteSetShown();
-        } else {
-            selectSet(command.number, shell);
-        }
+        else
+            selectSet(command.number);
         break;
     case Verb::method:
-        shell.key((unsigned char)"qwe"[command.number - 1], 0, 0);
+        setDrawMethod(command.number);
         break;
     case Verb::light:
-        setLightPosition(command.values, shell);
+        placeLight(command.values);
         break;
     case Verb::orbit:
-        if (*shell.lightOrbit != command.on)
-            shell.key('l', 0, 0);
+        setOrbit(command.on);
         break;
     case Verb::animate:
-        if (*shell.animation != command.on)
-            shell.key('a', 0, 0);
+        setAnimation(command.on);
         break;
     case Verb::rotate:
-        setRotation(command.values, *shell.trackball);
+        setRotation(command.values);
         break;
     case Verb::view:
-        shell.key((unsigned char)command.axis, 0, 0);
+        snapView(command.axis);
         break;
     case Verb::fov:
-        setFieldOfView(command.values[0], shell);
+        setFieldOfView(command.values[0]);
         break;
     case Verb::reload:
-        shell.key('r', 0, 0);
+        reload();
         break;
     case Verb::depth:
-        setReliefDepth(command.values[0]);
+        setDepth(command.values[0]);
         break;
     case Verb::bias:
-        setReliefBias(command.values[0]);
+        setBias(command.values[0]);
         break;
     case Verb::uniform: {
         std::string error = setUniform(command.text, command.uniform);
@@ -378,21 +364,21 @@ std::string runCommand(const Command& command, const Shell& shell) {
         printLine(describeUniforms());
         break;
     case Verb::overlay:
-        setOverlayShown(command.on);
+        setOverlay(command.on);
         break;
     case Verb::compare:
         if (command.on)
-            compareEffects((int)command.values[0], (int)command.values[1], shell);
-        else if (comparing())
-            shell.key('c', 0, 0);
+            compareEffects((int)command.values[0], (int)command.values[1]);
+        else
+            endComparison();
         break;
     case Verb::divider:
         if (!comparing())
             return "divider: no comparison is on";
-        setDividerShare(command.values[0]);
+        setDivider(command.values[0]);
         break;
     case Verb::state:
-        printLine(stateLine(shell));
+        printLine(stateLine());
         break;
     case Verb::screenshot:
     case Verb::wait:
@@ -404,7 +390,7 @@ std::string runCommand(const Command& command, const Shell& shell) {
 }
 
 std::string readFieldOfView(const std::string& text, float& degrees) {
-    return readNumberWithin(text, narrowestView, widestView, degrees);
+    return readNumberWithin(text, narrowestFieldOfView, widestFieldOfView, degrees);
 }
 
 std::string readDepth(const std::string& text, float& depth) {
@@ -430,69 +416,4 @@ std::string readUniformAssignment(const std::string& text, std::string& name,
 
 int selectableSets() {
     return setCount();
-}
-
-// Set 1 is key 9's, set 2 key 0's; the key says which set is shown.
-void selectSet(int set, const Shell& shell) {
-    if (set <= numberOfSets) {
-        shell.key(set == 1 ? '9' : '0', 0, 0);
-        return;
-    }
-    showSet(set - 1);
-    noteSetShown();
-}
-
-void compareEffects(int left, int right, const Shell& shell) {
-    shell.key((unsigned char)('0' + right), 0, 0);
-    startComparison(left - 1);
-}
-
-void setFieldOfView(float degrees, const Shell& shell) {
-    *shell.fieldOfView = degrees;
-    shell.rebuildProjection();
-}
-
-// Given under the identity, as the shell places the light: in eye space.
-void setLightPosition(const float position[3], const Shell& shell) {
-    for (int i = 0; i < 3; i++)
-        shell.lightPosition[i] = position[i];
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glLightfv(GL_LIGHT0, GL_POSITION, shell.lightPosition);
-    glPopMatrix();
-    glMatrixMode((GLenum)mode);
-}
-
-// Formed as tbMatrix forms it.
-void setRotation(const float rotation[4], CTrackball& trackball) {
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRotatef(rotation[0], rotation[1], rotation[2], rotation[3]);
-    GLfloat transform[4][4];
-    glGetFloatv(GL_MODELVIEW_MATRIX, &transform[0][0]);
-    glPopMatrix();
-    glMatrixMode((GLenum)mode);
-    trackball.tbSetTransform(transform);
-}
-
-void setReliefDepth(float depth) {
-    textures_param[selectedTex][0] = depth;
-    updateSelectedShader();
-}
-
-void setReliefBias(float bias) {
-    textures_param[selectedTex][1] = bias;
-    updateSelectedShader();
-}
-
-void stepReliefDepth(bool deeper) {
-    double depth = textures_param[selectedTex][0];
-    depth = deeper ? depth * reliefStep : depth / reliefStep;
-    setReliefDepth((float)std::min(depth, (double)deepestRelief));
 }

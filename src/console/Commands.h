@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-class CTrackball;
-struct Shell;
-
 enum class Verb {
     help,
     shader,
@@ -64,7 +61,7 @@ bool endsInQuit(const std::vector<std::string>& commands);
 // Runs a command that changes or shows the view; the runner of the commands
 // does wait, frames, screenshot and quit itself. What the command has to say
 // is one line on standard output; returns why it could not be done, or empty.
-std::string runCommand(const Command& command, const Shell& shell);
+std::string runCommand(const Command& command);
 
 // The values of the options that set what commands set, with the same
 // checks: each returns what is wrong with the text, or empty.
@@ -79,20 +76,3 @@ std::string readUniformAssignment(const std::string& text, std::string& name,
 // The texture sets that `set N` and --set choose from, numbered from 1: the
 // shipped ones (keys 9 and 0) and the materials.
 int selectableSets();
-void selectSet(int set, const Shell& shell);
-// The comparison of program A, left, with program B, selected (1 to 8).
-void compareEffects(int left, int right, const Shell& shell);
-
-// What the commands, the keys and the presets change, each in one place.
-void setFieldOfView(float degrees, const Shell& shell);
-void setLightPosition(const float position[3], const Shell& shell);
-// The matrix a drag of that angle about that axis leaves, held still;
-// rotation is DEG, X, Y, Z. The matrix mode is put back as it was.
-void setRotation(const float rotation[4], CTrackball& trackball);
-// The selected set's heightScale and perspectiveBias, written into the
-// selected program.
-void setReliefDepth(float depth);
-void setReliefBias(float bias);
-// Keys ] and [: the relief a tenth deeper (times 1.1), or that tenth back
-// (divided by 1.1), within the depths `depth` takes.
-void stepReliefDepth(bool deeper);

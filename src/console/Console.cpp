@@ -179,7 +179,7 @@ std::string startCommand(const Command& command) {
         quit();
         return "";
     default:
-        return runCommand(command, *theShell);
+        return runCommand(command);
     }
 }
 
@@ -231,7 +231,7 @@ bool runScripted(const Command& command, const std::string& where) {
         quitting = true;
         break;
     default:
-        error = runCommand(command, *theShell);
+        error = runCommand(command);
     }
     if (!error.empty())
         std::fprintf(stderr, "%s%s\n", where.c_str(), error.c_str());

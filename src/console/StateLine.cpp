@@ -1,14 +1,10 @@
 #include "console/StateLine.h"
 
-#include "ParticleSystem.h"
-#include "Trackball.h"
-#include "app/Shell.h"
-#include "compare/Compare.h"
 #include "materials/Material.h"
 #include "platform/WindowSystem.h"
-#include "shaderdev.h"
 #include "text/NumberText.h"
 #include "workbench/Uniforms.h"
+#include "workbench/Verbs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +101,7 @@ void rotationOf(const float matrix[16], double rotation[4]) {
 }
 
 // The one place the line is composed, in the order of the presets.
-std::string stateLine(const Shell& shell) {
+std::string stateLine() {
     std::vector<std::string> words = {"rainwright"};
     if (!dataFolder.empty())
         add(words, "--data", dataFolder);
@@ -116,28 +112,28 @@ std::string stateLine(const Shell& shell) {
     // rest would write them. A comparison writes them every frame.
     if (comparing()) {
         add(words, "--compare",
-            std::to_string(leftShader() + 1) + "," + std::to_string(selectedShader + 1));
+            std::to_string(leftEffect()) + "," + std::to_string(selectedEffect()));
         add(words, "--divider", numberText((float)dividerShare()));
     }
     if (comparing() || workbenchUniformsWritten()) {
         if (!comparing())
-            add(words, "--shader", std::to_string(selectedShader + 1));
-        add(words, "--set", std::to_string(selectedTex + 1));
-        add(words, "--depth", numberText(textures_param[selectedTex][0]));
-        add(words, "--bias", numberText(textures_param[selectedTex][1]));
+            add(words, "--shader", std::to_string(selectedEffect()));
+        add(words, "--set", std::to_string(selectedSet()));
+        add(words, "--depth", numberText(depth()));
+        add(words, "--bias", numberText(bias()));
     }
-    add(words, "--method", std::to_string(shell.rain->getDrawMethod()));
-    add(words, "--light", numbers(shell.lightPosition, 3));
-    if (*shell.lightOrbit)
+    add(words, "--method", std::to_string(drawMethod()));
+    add(words, "--light", numbers(lightPosition(), 3));
+    if (orbiting())
         words.push_back("--orbit");
-    if (!*shell.animation)
+    if (!animating())
         words.push_back("--frozen");
     double rotation[4];
-    rotationOf(shell.trackball->tbGetTransform(), rotation);
+    rotationOf(rotationMatrix(), rotation);
     float turned[4] = {(float)rotation[0], (float)rotation[1], (float)rotation[2],
                        (float)rotation[3]};
     add(words, "--rotate", numbers(turned, 4));
-    add(words, "--fov", numberText(*shell.fieldOfView));
+    add(words, "--fov", numberText(fieldOfView()));
     int width = 0, height = 0;
     windowSize(width, height);
     add(words, "--size", std::to_string(width) + "x" + std::to_string(height));
@@ -150,7 +146,7 @@ std::string stateLine(const Shell& shell) {
     return line;
 }
 
-void printStateLine(const Shell& shell) {
-    std::printf("%s\n", stateLine(shell).c_str());
+void printStateLine() {
+    std::printf("%s\n", stateLine().c_str());
     std::fflush(stdout);
 }

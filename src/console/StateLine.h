@@ -5,15 +5,13 @@
 
 #include <string>
 
-struct Shell;
-
 // The --data folder the program was started with, absolute; empty for none.
 void setStateDataFolder(const std::string& folder);
 
-std::string stateLine(const Shell& shell);
+std::string stateLine();
 
 // Key p: the state line on standard output.
-void printStateLine(const Shell& shell);
+void printStateLine();
 
 // The rotation of a column-major 4 by 4 rotation matrix as glRotatef takes
 // it: degrees from 0 to 180, then the axis, its largest component 1 or -1;

@@ -37,8 +37,7 @@ struct Material {
 };
 
 std::vector<Material> materials;
-int loadedUpTo = 0;   // materials tried so far
-int announcedSet = 0; // the set the last line said was shown
+int loadedUpTo = 0; // materials tried so far
 struct MaterialFile {
     int material;
     std::string path;
@@ -525,15 +524,6 @@ std::string materialName(const MaterialOption& option) {
     return (option.folder.path.empty() ? path.stem() : path.filename()).string();
 }
 
-void announce() {
-    std::string name = selectedTex < numberOfSets ? std::string(textureFiles[selectedTex][0]) +
-                                                        ", " + textureFiles[selectedTex][1]
-                                                  : materials[selectedTex - numberOfSets].name;
-    printf("set %d of %d: %s\n", selectedTex + 1, setCount(), name.c_str());
-    fflush(stdout);
-    announcedSet = selectedTex;
-}
-
 } // namespace
 
 bool readMaterialOption(const std::string& text, MaterialOption& option, std::string& error) {
@@ -669,6 +659,10 @@ std::string setName(int set) {
                               : std::to_string(set + 1) + " " + materials[set - numberOfSets].name;
 }
 
+const std::string& materialName(int m) {
+    return materials[m].name;
+}
+
 bool materialLoaded(int m) {
     return materials[m].loaded;
 }
@@ -701,30 +695,4 @@ int setCount() {
 bool setShowable(int set) {
     return set >= 0 && set < setCount() &&
            (set < numberOfSets || materialLoaded(set - numberOfSets));
-}
-
-void stepSet() {
-    int next = selectedTex;
-    do
-        next = (next + 1) % setCount();
-    while (!setShowable(next));
-    selectedTex = next;
-    updateSelectedShader();
-    announce();
-}
-
-bool showSet(int set) {
-    if (!setShowable(set)) {
-        fprintf(stderr, "rainwright: set %d is not shown: its material did not load\n", set + 1);
-        return false;
-    }
-    selectedTex = set;
-    updateSelectedShader();
-    announce();
-    return true;
-}
-
-void noteSetShown() {
-    if (!materials.empty() && selectedTex != announcedSet)
-        announce();
 }

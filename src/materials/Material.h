@@ -73,6 +73,7 @@ std::string materialText(int m);
 // "3 Bricks_1K": a set's number (of set index set) and, for a material, its
 // name.
 std::string setName(int set);
+const std::string& materialName(int m); // its folder's name, or its colour file's
 bool materialLoaded(int m);
 int materialFailures();   // materials given that did not load
 int setOfMaterial(int m); // the texture set index, numberOfSets + m
@@ -86,12 +87,3 @@ int materialOfFile(int file);
 // material did not load cannot be shown.
 int setCount();
 bool setShowable(int set);
-
-// Key s: the next set that can be shown, in order, round to the first.
-void stepSet();
-// Shows set (an index); false, after a line on standard error, when its
-// material did not load.
-bool showSet(int set);
-// After a key: once materials are in use, one line on standard output says
-// which set is shown whenever it changed.
-void noteSetShown();

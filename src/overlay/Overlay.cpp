@@ -54,10 +54,6 @@ bool overlayShown() {
     return shown;
 }
 
-void toggleOverlay() {
-    shown = !shown;
-}
-
 std::vector<std::string> overlayLines(float framesPerSecond) {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f fps", (double)framesPerSecond);

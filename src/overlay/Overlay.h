@@ -9,7 +9,6 @@
 
 void setOverlayShown(bool shown);
 bool overlayShown();
-void toggleOverlay();
 
 // The overlay's lines for the current state.
 std::vector<std::string> overlayLines(float framesPerSecond);

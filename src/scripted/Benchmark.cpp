@@ -6,16 +6,13 @@
 #include "platform/FileReplacement.h"
 #include "scripted/Statistics.h"
 #include "workbench/EffectNames.h"
+#include "workbench/Verbs.h"
 
 #include <GL/glew.h>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-static const int methodCount = 3;
-static const char* const methodNames[methodCount] = {"lit spheres", "camera-facing quads",
-                                                     "point sprites"};
-static const char methodKeys[methodCount + 1] = "qwe";
 // The oldest drop lives about 140 ticks; twice that leaves the rain steady.
 static const int steadyTicks = 300;
 static const int timedUpdates = 200;
@@ -39,7 +36,7 @@ static double drawTimedFrame(const Shell& shell) {
 }
 
 static MethodResult measureMethod(int method, double seconds, const Shell& shell) {
-    shell.key((unsigned char)methodKeys[method - 1], 0, 0);
+    setDrawMethod(method);
     // The first frame of a method also builds what the GL needs for it: not counted.
     drawTimedFrame(shell);
     shell.tick();
@@ -99,8 +96,8 @@ static void printTable(const std::string& renderer, const std::string& version, 
                 width, height);
     std::printf("| Method | Frames | Frames per second | Median frame ms | 95th percentile ms |\n");
     std::printf("|---|---|---|---|---|\n");
-    for (int m = 0; m < methodCount; m++)
-        std::printf("| %d %s | %d | %.2f | %.3f | %.3f |\n", m + 1, methodNames[m],
+    for (int m = 0; m < drawMethods; m++)
+        std::printf("| %d %s | %d | %.2f | %.3f | %.3f |\n", m + 1, drawMethodNames[m],
                     results[m].frames, results[m].fps, results[m].medianMs, results[m].p95Ms);
     std::printf("\nOne rain update, update(10.0): %.3f ms\n", updateMs);
 }
@@ -164,12 +161,12 @@ static bool writeJson(const std::string& fileName, const std::string& renderer,
     std::fprintf(file, "{\"renderer\": %s, \"version\": %s, \"width\": %d, \"height\": %d,\n",
                  jsonString(renderer).c_str(), jsonString(version).c_str(), width, height);
     std::fprintf(file, " \"methods\": [\n");
-    for (int m = 0; m < methodCount; m++)
+    for (int m = 0; m < drawMethods; m++)
         std::fprintf(file,
                      "  {\"method\": %d, \"frames\": %d, \"fps\": %.2f, \"median_ms\": %.3f, "
                      "\"p95_ms\": %.3f}%s\n",
                      m + 1, results[m].frames, results[m].fps, results[m].medianMs,
-                     results[m].p95Ms, m + 1 < methodCount ? "," : "");
+                     results[m].p95Ms, m + 1 < drawMethods ? "," : "");
     std::fprintf(file, " ],\n \"update_ms\": %.3f,\n", updateMs);
     writeCostsJson(file, costs);
     std::fprintf(file, "}\n");
@@ -181,8 +178,8 @@ bool runBenchmark(double seconds, const std::string& jsonFile, int width, int he
     for (int i = 0; i < steadyTicks; i++)
         shell.rain->update(shell.tickLength);
 
-    MethodResult results[methodCount];
-    for (int m = 0; m < methodCount; m++)
+    MethodResult results[drawMethods];
+    for (int m = 0; m < drawMethods; m++)
         results[m] = measureMethod(m + 1, seconds, shell);
     double updateMs = measureUpdate(shell);
     // After the frames: what it sets up cannot touch their rates.

@@ -202,12 +202,11 @@ bool holds(const double current[mostComponents], const Setting& setting) {
     return true;
 }
 
-// After updateSelectedShader: the selected program's settings are written
-// again. What the program holds before that (a fresh build's initial value,
-// the workbench's own, a value set since) is what clearing gives back.
-void writeSettings() {
+// After updateShader: program k's settings are written again. What the
+// program holds before that (a fresh build's initial value, the workbench's
+// own, a value set since) is what clearing gives back.
+void writeSettings(int k) {
     written = true;
-    const int k = selectedShader;
     GLuint program = shaders[k].getHandle();
     if (settings[k].empty() || program == 0 || !hasShaderPrograms())
         return;
@@ -247,7 +246,7 @@ std::string clearUniform(const std::string& name) {
 } // namespace
 
 void keepUniformSettings() {
-    selectedShaderUpdated = writeSettings;
+    shaderUpdated = writeSettings;
 }
 
 std::string setUniform(const std::string& name, const UniformValues& values) {

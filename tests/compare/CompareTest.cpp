@@ -4,6 +4,7 @@
 #include "compare/Compare.h"
 #include "GLTest.h"
 #include "shaderdev.h"
+#include "workbench/Verbs.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -57,7 +58,7 @@ TEST_F(CompareTest, RightButtonMovesTheDividerByTheDragWithinTheWindow) {
     };
     for (const Drag& d : drags) {
         SCOPED_TRACE("from " + std::to_string(d.from) + " to " + std::to_string(d.to[1]));
-        startComparison(3);
+        compareEffects(4, selectedEffect());
         ASSERT_EQ(dividerColumn(testWindowSize), testWindowSize / 2);
         handleDividerButton(d.button, down, d.from);
         for (int x : d.to)
@@ -74,7 +75,7 @@ TEST_F(CompareTest, RightButtonOutsideAComparisonTakesNothing) {
     handleDividerButton(right, down, 10);
     EXPECT_FALSE(dragDivider(40));
     // Ending the comparison in the middle of a drag lets the divider go.
-    startComparison(3);
+    compareEffects(4, selectedEffect());
     handleDividerButton(right, down, 10);
     toggleComparison();
     EXPECT_FALSE(dragDivider(40));
@@ -88,7 +89,7 @@ TEST_F(CompareTest, KeyComparesTheProgramBeforeTheSelectedOneAtTheMiddle) {
         selectShader(p[0] + 1);
         toggleComparison();
         EXPECT_TRUE(comparing());
-        EXPECT_EQ(leftShader(), p[1]);
+        EXPECT_EQ(leftEffect() - 1, p[1]);
         EXPECT_EQ(dividerColumn(testWindowSize), testWindowSize / 2);
         handleDividerButton(right, down, 10);
         dragDivider(30);
@@ -110,7 +111,7 @@ TEST_F(CompareTest, EachSideGetsItsUniformsAndTheGLIsLeftAsTheSurfaceLeavesIt) {
     loadShaders();
     selectShader(0); // texture set 2
     selectShader(6);
-    startComparison(3);
+    compareEffects(4, selectedEffect());
     ASSERT_EQ(uniformValue(3, "heightScale"), 0.0f);
     const GLfloat clear[4] = {0.25f, 0.5f, 0.75f, 1.0f};
     glClearColor(clear[0], clear[1], clear[2], clear[3]);

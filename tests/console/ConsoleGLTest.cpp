@@ -8,6 +8,7 @@
 #include "overlay/Overlay.h"
 #include "shaderdev.h"
 #include "workbench/Uniforms.h"
+#include "workbench/Verbs.h"
 
 #include <array>
 #include <cmath>
@@ -154,7 +155,7 @@ class UniformsTest : public ::testing::Test {
                 setUniform(assignment.substr(0, assignment.find('=')), none());
         }
         selectShader(1);
-        setReliefDepth(0.04f);
+        setDepth(0.04f);
     }
 };
 
@@ -258,7 +259,7 @@ TEST_F(UniformsTest, ASettingWaitsForABuildThatHasItsUniform) {
 // and clearing it gives back the set's depth as it is now.
 TEST_F(UniformsTest, ASettingOfTheWorkbenchsOwnUniformWins) {
     ASSERT_EQ(setUniform("heightScale", values("0.3")), "");
-    setReliefDepth(0.2f);
+    setDepth(0.2f);
     EXPECT_EQ(valueOf(0, "heightScale", 1), (std::vector<float>{0.3f}));
     selectShader(9);
     EXPECT_EQ(valueOf(0, "heightScale", 1), (std::vector<float>{0.3f}));
@@ -280,15 +281,15 @@ TEST_F(UniformsTest, EachProgramHasItsOwnSettings) {
 
 TEST(ReliefTest, TheKeysStepByATenthAndBack) {
     selectShader(9);
-    setReliefDepth(0.04f);
-    stepReliefDepth(true);
+    setDepth(0.04f);
+    stepDepth(true);
     EXPECT_FLOAT_EQ(textures_param[0][0], 0.044f);
-    stepReliefDepth(false);
+    stepDepth(false);
     EXPECT_EQ(textures_param[0][0], 0.04f);
-    setReliefDepth(0.95f);
-    stepReliefDepth(true);
+    setDepth(0.95f);
+    stepDepth(true);
     EXPECT_EQ(textures_param[0][0], 1.0f);
-    setReliefDepth(0.04f);
+    setDepth(0.04f);
 }
 
 // The overlay's words: the effect, the set's parameters, the rate, and the
