@@ -4,7 +4,7 @@
 #include "scripted/Screenshot.h"
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
-#include "workbench/EffectNames.h"
+#include "effects/Effects.h"
 #include "workbench/Verbs.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ static std::vector<std::string> wrap(const std::string& text, size_t length) {
 }
 
 std::vector<std::string> labelLines(int k, const SheetLayout& layout) {
-    return wrap(effectLabel(k), (size_t)lineLength(layout));
+    return wrap(effectLabel(k + 1), (size_t)lineLength(layout));
 }
 
 SheetLayout sheetLayout(int cellWidth, int cellHeight) {

@@ -6,7 +6,7 @@
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
 #include "text/NumberText.h"
-#include "workbench/EffectNames.h"
+#include "effects/Effects.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -58,7 +58,7 @@ std::vector<std::string> overlayLines(float framesPerSecond) {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f fps", (double)framesPerSecond);
     std::vector<std::string> lines = {
-        effectLabel(selectedShader),
+        effectLabel(selectedShader + 1),
         "set " + setName(selectedTex) + "  depth " + numberText(textures_param[selectedTex][0]) +
             "  bias " + numberText(textures_param[selectedTex][1]),
         rate,

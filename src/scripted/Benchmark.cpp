@@ -5,7 +5,7 @@
 #include "compare/EffectCost.h"
 #include "platform/FileReplacement.h"
 #include "scripted/Statistics.h"
-#include "workbench/EffectNames.h"
+#include "effects/Effects.h"
 #include "workbench/Verbs.h"
 
 #include <GL/glew.h>
@@ -121,7 +121,7 @@ static void printCostTable(int width, int height, const EffectCosts& costs) {
     std::printf("| Effect | Frames | Median ms | 95th percentile ms | Relative to effect 1 |\n");
     std::printf("|---|---|---|---|---|\n");
     for (int k = 0; k < numberOfShaders; k++)
-        printCostRow(effectLabel(k), costs.effects[k]);
+        printCostRow(effectLabel(k + 1), costs.effects[k]);
     if (costs.compared)
         printCostRow(comparisonLabel(costs), costs.comparison);
 }
@@ -139,7 +139,7 @@ static void writeCostsJson(FILE* file, const EffectCosts& costs) {
     std::fprintf(file, " \"effects\": [\n");
     for (int k = 0; k < numberOfShaders; k++) {
         std::fprintf(file, "  {\"effect\": %d, \"name\": %s, ", k + 1,
-                     jsonString(effectNames[k]).c_str());
+                     jsonString(effectName(k + 1)).c_str());
         writeCostJson(file, costs.effects[k]);
         std::fprintf(file, "%s\n", k + 1 < numberOfShaders ? "," : "");
     }

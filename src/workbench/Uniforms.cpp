@@ -142,6 +142,12 @@ std::string valueText(const UniformType& type, const double* value) {
     return text;
 }
 
+std::string unknownTypeName(GLenum type) {
+    char text[32];
+    std::snprintf(text, sizeof text, "type 0x%04x", (unsigned)type);
+    return text;
+}
+
 std::string quoted(const std::string& name) {
     return "'" + name + "'";
 }
@@ -280,6 +286,37 @@ std::string setUniform(const std::string& name, const UniformValues& values) {
     return "";
 }
 
+std::vector<UniformState> selectedUniforms() {
+    std::vector<UniformState> states;
+    const int k = selectedShader;
+    GLuint program = shaders[k].getHandle();
+    if (!hasShaderPrograms() || program == 0)
+        return states;
+    for (const ActiveUniform& uniform : activeUniforms(program)) {
+        UniformState state{uniform.name,
+                           "",
+                           1,
+                           false,
+                           false,
+                           {0.0, 0.0, 0.0, 0.0},
+                           findSetting(k, uniform.name) != nullptr};
+        if (!uniform.type) {
+            state.type = unknownTypeName(uniform.glType);
+            states.push_back(state);
+            continue;
+        }
+        state.type = uniform.type->name;
+        state.components = uniform.type->components;
+        state.integer = uniform.type->integer;
+        state.settable = uniform.type->settable && uniform.size == 1;
+        double value[mostComponents];
+        readValue(program, uniform, value);
+        std::copy(value, value + 4, state.value);
+        states.push_back(state);
+    }
+    return states;
+}
+
 std::string describeUniforms() {
     const int k = selectedShader;
     GLuint program = shaders[k].getHandle();
@@ -290,9 +327,7 @@ std::string describeUniforms() {
         line += line.empty() ? "uniforms: " : "; ";
         line += uniform.name + " ";
         if (!uniform.type) {
-            char type[32];
-            std::snprintf(type, sizeof type, "type 0x%04x", (unsigned)uniform.glType);
-            line += type;
+            line += unknownTypeName(uniform.glType);
             continue;
         }
         line += uniform.type->name;

@@ -30,6 +30,19 @@ std::string setUniform(const std::string& name, const UniformValues& values);
 // separated by "; ", the settings marked.
 std::string describeUniforms();
 
+// One active uniform of the selected program, as a control shows it.
+struct UniformState {
+    std::string name;
+    std::string type; // "float", "vec3", "int", ..., or "type 0x8b5e" for one not known
+    int components;   // of one value
+    bool integer;
+    bool settable;   // by name: a single float, vec2 to vec4 or int
+    double value[4]; // its first four components as the program holds them now
+    bool set;        // a setting holds it
+};
+// The selected program's active uniforms, by name; none while it is not built.
+std::vector<UniformState> selectedUniforms();
+
 // The selected program's settings as NAME=VALUE[,VALUE...], in the order set.
 std::vector<std::string> uniformAssignments();
 

@@ -7,7 +7,7 @@
 #include "png/PNGImage.h"
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
-#include "workbench/EffectNames.h"
+#include "effects/Effects.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -55,7 +55,7 @@ class Picture {
 };
 
 std::string labelOf(int k) {
-    return std::to_string(k + 1) + " " + effectNames[k];
+    return std::to_string(k + 1) + " " + effectName(k + 1);
 }
 
 // The character whose glyph the sheet shows at (x, y), each font pixel
