@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "app/Help.h"
 #include "app/Keys.h"
 #include "app/Shell.h"
 #include "app/Startup.h"
@@ -273,7 +274,7 @@ static bool openOffscreenContext(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    int status = parseCommandLine(argc, argv, options);
+    int status = parseCommandLine(argc, argv, options, helpFooter());
     if (status != goOn)
         return status;
     if (!runsOffscreen(options))
@@ -281,7 +282,7 @@ int main(int argc, char** argv) {
     else if (!openOffscreenContext(options))
         return noDisplay;
     startUp(options, shell);
-    if (isScripted(options))
+    if (!runsInWindow(options))
         return runScripted(options, shell);
 
     glutMouseFunc(handleMouseClick);
