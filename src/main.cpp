@@ -2,7 +2,7 @@
 
 #include "app/Help.h"
 #include "app/Keys.h"
-#include "app/Shell.h"
+#include "scripted/Shell.h"
 #include "app/Startup.h"
 #include "compare/Compare.h"
 #include "console/Console.h"

@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/Shell.h"
+#include "scripted/Shell.h"
 #include "compare/ContactSheet.h"
 #include "console/Console.h"
 #include "live/ResourceCheck.h"

@@ -1,6 +1,6 @@
 #include "console/Console.h"
 
-#include "app/Shell.h"
+#include "scripted/Shell.h"
 #include "effects/Effects.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"

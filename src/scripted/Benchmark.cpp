@@ -1,7 +1,7 @@
 #include "scripted/Benchmark.h"
 
 #include "ParticleSystem.h"
-#include "app/Shell.h"
+#include "scripted/Shell.h"
 #include "compare/EffectCost.h"
 #include "platform/FileReplacement.h"
 #include "scripted/Statistics.h"
