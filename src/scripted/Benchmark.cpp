@@ -2,7 +2,7 @@
 
 #include "ParticleSystem.h"
 #include "scripted/Shell.h"
-#include "compare/EffectCost.h"
+#include "scripted/EffectCost.h"
 #include "platform/FileReplacement.h"
 #include "scripted/Statistics.h"
 #include "effects/Effects.h"
