@@ -1,6 +1,5 @@
 #include "console/Console.h"
 
-#include "scripted/Shell.h"
 #include "effects/Effects.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
@@ -8,6 +7,7 @@
 #include "options/StateLine.h"
 #include "platform/WindowSystem.h"
 #include "scripted/Screenshot.h"
+#include "scripted/Shell.h"
 #include "text/NumberText.h"
 #include "text/Readers.h"
 #include "workbench/Verbs.h"
@@ -112,11 +112,12 @@ void printLine(const std::string& line) {
     if (closed)
         return;
     std::printf("%s\n", line.c_str());
-    if (std::fflush(stdout) == 0 || errno != EPIPE)
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return;
     closed = true;
-    std::fprintf(stderr, "console: standard output was closed; the replies from now on are "
-                         "dropped\n");
+    std::fprintf(stderr,
+                 "console: standard output was closed (%s); the replies from now on are dropped\n",
+                 std::strerror(errno));
 }
 
 void prompt() {
