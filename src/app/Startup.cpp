@@ -8,6 +8,7 @@
 #include "live/Watch.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
+#include "panel/Panel.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
@@ -109,6 +110,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
     // After the ticks, so that a rain they brought can stand.
     if (options.frozen)
         setAnimation(false);
+    if (options.panel)
+        setPanelShown(true);
 }
 
 // The modes that draw into the window instead of showing it.
@@ -135,7 +138,7 @@ bool isScripted(const Options& options) {
 void startUp(const Options& options, const Shell& shell) {
     setRainSystem(*shell.rain);
     // What the watch and the check report includes the warnings of what built.
-    Shader::keepAllLogs = options.watch || options.check;
+    Shader::keepAllLogs = options.watch || options.check || options.panel;
     if (options.watch)
         startWatch();
     shownWidth = options.width;

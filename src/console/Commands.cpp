@@ -2,6 +2,7 @@
 
 #include "console/StateLine.h"
 #include "materials/Material.h"
+#include "panel/Panel.h"
 #include "shaderdev.h"
 #include "workbench/Verbs.h"
 
@@ -51,6 +52,7 @@ const VerbInfo verbs[] = {
     {"uniforms", Verb::uniforms, Takes::nothing, "uniforms", 0, 0},
     {"screenshot", Verb::screenshot, Takes::file, "screenshot FILE", 0, 0},
     {"overlay", Verb::overlay, Takes::onOff, "overlay on|off", 0, 0},
+    {"panel", Verb::panel, Takes::onOff, "panel on|off", 0, 0},
     {"compare", Verb::compare, Takes::pairOrOff, "compare A,B|off", 1, numberOfShaders},
     {"divider", Verb::divider, Takes::number, "divider SHARE", 0, 1},
     {"state", Verb::state, Takes::nothing, "state", 0, 0},
@@ -365,6 +367,9 @@ std::string runCommand(const Command& command) {
         break;
     case Verb::overlay:
         setOverlay(command.on);
+        break;
+    case Verb::panel:
+        setPanelShown(command.on);
         break;
     case Verb::compare:
         if (command.on)

@@ -37,12 +37,14 @@ static const char* const helpFooter = R"(Keys and mouse in the window:
   ]  [              relief a tenth deeper (depth times 1.1), or that tenth back
   i                 text overlay on or off: effect, set, depth, bias, frame rate
   p                 print the command line that starts the program showing this view
+  g                 panel on or off: every setting and the program's uniforms as
+                    controls under the mouse, its errors, the frame times
 
 Commands, one a line, come from standard input with --console and from -e;
 'help' lists them (docs/console.md): shader N, set N, method N, light X,Y,Z,
 orbit on|off, animate on|off, rotate DEG,X,Y,Z, view x|y|z, fov DEG, reload,
 depth D, bias B, uniform NAME [VALUE[,VALUE...]], uniforms, screenshot FILE,
-overlay on|off, compare A,B|off, divider SHARE, state, wait SECONDS,
+overlay on|off, panel on|off, compare A,B|off, divider SHARE, state, wait SECONDS,
 frames N, quit; set next steps as key s does.
 
 A screenshot is the program's first frame: its frame-rate meter has measured
@@ -385,6 +387,9 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
         ->excludes(console)
         ->excludes(exec);
     console->excludes(screenshot)->excludes(benchmark)->excludes(sheet);
+    app.add_flag("--panel", o.panel,
+                 "start with the panel shown: every setting and uniform as a control, the "
+                 "errors, the frame times (key g); in a screenshot too");
     app.add_flag("--headless", o.headless,
                  "draw a scripted mode (or -e commands that end in quit) offscreen, through EGL, "
                  "whatever the display; without a display they do anyway")

@@ -44,6 +44,7 @@ struct Options {
     bool headless = false;             // draw offscreen, whatever the display
     bool console = false;              // read commands from standard input
     std::vector<std::string> exec;     // commands to run after start-up, in order
+    bool panel = false;                // start with the panel shown
     std::string startFolder;           // absolute: the working directory at start
 };
 

@@ -93,12 +93,20 @@ void effectChoice(const char* label, int current, const std::function<void(int)>
     ImGui::EndCombo();
 }
 
+// A shipped set by its height map's file, a material by its name.
+std::string setLabel(int set) {
+    if (set >= numberOfSets)
+        return setName(set);
+    std::string file = textureFiles[set][0];
+    return setName(set) + " " + file.substr(file.rfind('/') + 1);
+}
+
 void setChoice() {
-    if (!ImGui::BeginCombo("set", setName(selectedSet() - 1).c_str()))
+    if (!ImGui::BeginCombo("set", setLabel(selectedSet() - 1).c_str()))
         return;
     for (int set = 0; set < setCount(); set++) {
         const ImGuiSelectableFlags flags = setShowable(set) ? 0 : ImGuiSelectableFlags_Disabled;
-        if (ImGui::Selectable(setName(set).c_str(), set + 1 == selectedSet(), flags))
+        if (ImGui::Selectable(setLabel(set).c_str(), set + 1 == selectedSet(), flags))
             selectSet(set + 1);
     }
     ImGui::EndCombo();
@@ -216,8 +224,9 @@ void floatControls(const UniformState& uniform, KnownUniform& known) {
     std::copy(uniform.value, uniform.value + 4, values);
     const int n = uniform.components;
     holdInRange(known, values, n);
+    // A float's field beside its slider; a vector's below its sliders.
     const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::SetNextItemWidth((sliderShare + fieldShare) * width);
+    ImGui::SetNextItemWidth((n == 1 ? sliderShare : sliderShare + fieldShare) * width);
     if (ImGui::SliderScalarN("##slider", ImGuiDataType_Float, values, n, &known.lowest,
                              &known.highest, "%.3g"))
         report(setUniform(uniform.name, valuesOf(values, n, false)));
@@ -230,7 +239,9 @@ void floatControls(const UniformState& uniform, KnownUniform& known) {
         if (changed)
             report(setUniform(uniform.name, valuesOf(values, n, false)));
     }
-    ImGui::SetNextItemWidth((sliderShare + fieldShare) * width);
+    if (n == 1)
+        ImGui::SameLine();
+    ImGui::SetNextItemWidth((n == 1 ? fieldShare : sliderShare + fieldShare) * width);
     typedField("##typed", valuesText(values, n, false), [&](const std::string& text) {
         std::string name;
         UniformValues typed;
@@ -357,12 +368,12 @@ void frameTimesSection(const FrameTimes* times) {
     }
     std::vector<float> inOrder = times->inOrder();
     char summary[96];
-    std::snprintf(summary, sizeof summary, "median %.1f ms, 95th percentile %.1f ms",
-                  times->median(), times->percentile95());
+    std::snprintf(summary, sizeof summary, "median %.1f ms, 95th percentile %.1f", times->median(),
+                  times->percentile95());
     ImGui::PlotLines("##times", inOrder.data(), (int)inOrder.size(), 0, nullptr, 0.0f, FLT_MAX,
                      ImVec2(ImGui::GetContentRegionAvail().x, plotHeight));
     ImGui::TextUnformatted(summary);
-    ImGui::TextDisabled("the last %d frames", (int)inOrder.size());
+    ImGui::TextDisabled("milliseconds, the last %d frames", (int)inOrder.size());
 }
 
 } // namespace

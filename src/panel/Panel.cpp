@@ -17,7 +17,7 @@
 namespace {
 
 const int keptFrames = 300;
-const float preferredWidth = 300.0f; // pixels
+const float preferredWidth = 270.0f; // pixels
 const float widestShare = 0.4f;      // of the window's width: the rest shows the scene
 // Seconds a frame where the clock is not read, so that a scripted run's
 // picture of the panel has the same bytes every time.
