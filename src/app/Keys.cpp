@@ -1,7 +1,7 @@
 #include "app/Keys.h"
 
 #include "console/StateLine.h"
-#include "panel/Panel.h"
+#include "panel/Visibility.h"
 #include "shaderdev.h"
 #include "text/NumberText.h"
 #include "workbench/Verbs.h"

@@ -8,7 +8,7 @@
 #include "live/Watch.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
-#include "panel/Panel.h"
+#include "panel/Visibility.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"

@@ -2,7 +2,7 @@
 
 #include "console/StateLine.h"
 #include "materials/Material.h"
-#include "panel/Panel.h"
+#include "panel/Visibility.h"
 #include "shaderdev.h"
 #include "workbench/Verbs.h"
 

@@ -3,8 +3,8 @@
 #include "panel/Contents.h"
 #include "panel/FrameTimes.h"
 #include "panel/InputQueue.h"
+#include "panel/Visibility.h"
 #include "platform/Clock.h"
-#include "shader/Shader.h"
 
 #include <GL/glew.h>
 #include <GL/glut.h>
@@ -25,10 +25,10 @@ const float fixedStep = 1.0f / 60.0f;
 const float shortestStep = 1.0e-4f;   // seconds: ImGui takes no step of 0
 const int wheelUp = 3, wheelDown = 4; // GLUT's buttons for the wheel
 
-bool shown = false;
 bool created = false;
 bool inWindow = false;
 bool callbacksRegistered = false;
+bool drawnLast = false; // the frame before drew the panel
 bool onLeft = false;
 
 InputQueue input;
@@ -65,31 +65,31 @@ InputEvent keyEvent(int code, bool down) {
 }
 
 void hover(int x, int y) {
-    if (shown && buttonsHeld == 0)
+    if (panelShown() && buttonsHeld == 0)
         input.push(event(InputEvent::move, x, y));
 }
 
 void keyReleased(unsigned char key, int, int) {
     modifiers = glutGetModifiers();
-    if (shown)
+    if (panelShown())
         input.push(keyEvent(key, false));
 }
 
 // Special keys move the cursor in a field being typed in; they have no other use.
 void specialPressed(int key, int, int) {
     modifiers = glutGetModifiers();
-    if (shown && typing)
+    if (panelShown() && typing)
         input.push(keyEvent(256 + key, true));
 }
 
 void specialReleased(int key, int, int) {
     modifiers = glutGetModifiers();
-    if (shown)
+    if (panelShown())
         input.push(keyEvent(256 + key, false));
 }
 
 void registerCallbacks() {
-    if (!shown || !inWindow || callbacksRegistered)
+    if (!inWindow || callbacksRegistered)
         return;
     glutPassiveMotionFunc(hover);
     glutKeyboardUpFunc(keyReleased);
@@ -158,43 +158,34 @@ bool overPanel(int x, int y) {
 // Buttons and keys let go while the panel is hidden are up when it comes back.
 void releaseAll() {
     input.clear();
-    if (!created)
-        return;
+    buttonsHeld = 0;
     ImGuiIO& io = ImGui::GetIO();
     std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
     std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
-    buttonsHeld = 0;
 }
 
 } // namespace
 
-void setPanelShown(bool show) {
-    if (show && !shown) {
-        times.clear();
-        lastFrame = 0.0;
-        // The warnings of what builds from now on are kept for the panel.
-        Shader::keepAllLogs = true;
-    }
-    if (!show)
-        releaseAll();
-    shown = show;
-    registerCallbacks();
-}
-
-bool panelShown() {
-    return shown;
-}
-
 void usePanelInWindow() {
     inWindow = true;
-    registerCallbacks();
 }
 
 void drawPanel() {
-    if (!shown)
+    if (!panelShown()) {
+        if (drawnLast)
+            releaseAll();
+        drawnLast = false;
         return;
+    }
     if (!created)
         create();
+    registerCallbacks();
+    if (!drawnLast) {
+        // The times of an earlier showing would make a gap of the hidden time.
+        times.clear();
+        lastFrame = 0.0;
+        drawnLast = true;
+    }
     float step = fixedStep;
     if (inWindow) {
         CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
@@ -213,7 +204,7 @@ void drawPanel() {
 }
 
 bool panelTakesButton(int button, int state, int x, int y) {
-    if (!shown || !inWindow)
+    if (!panelShown() || !inWindow)
         return false;
     modifiers = glutGetModifiers();
     const bool down = state == GLUT_DOWN;
@@ -259,14 +250,14 @@ bool panelTakesButton(int button, int state, int x, int y) {
 }
 
 bool panelTakesMotion(int x, int y) {
-    if (!shown || !inWindow || buttonsHeld == 0 || !pressOnPanel)
+    if (!panelShown() || !inWindow || buttonsHeld == 0 || !pressOnPanel)
         return false;
     input.push(event(InputEvent::move, x, y));
     return true;
 }
 
 bool panelTakesKey(unsigned char key) {
-    if (!shown || !inWindow || !typing)
+    if (!panelShown() || !inWindow || !typing)
         return false;
     modifiers = glutGetModifiers();
     input.push(keyEvent(key, true));

@@ -1,18 +1,15 @@
 // A panel over the window's right edge (or its left) with every setting of
 // the view as a control that calls the workbench's verbs, the selected
 // program's uniforms, its errors and warnings, and a plot of the frame times.
-// Off at start. Until it is first shown nothing of it exists: it makes no GL
-// call and registers no callback.
+// Shown as Visibility.h says. Until it is first shown nothing of it exists:
+// it makes no GL call and registers no callback.
 #pragma once
-
-void setPanelShown(bool shown);
-bool panelShown();
 
 // The interactive window: the panel takes the window's mouse and keys and
 // times its frames by the clock. Without it (the scripted modes, offscreen)
 // it takes no input and steps a fixed time a frame, so that a picture of it
 // has the same bytes on every run. Registers the panel's own callbacks (the
-// pointer's hover, key releases, special keys) once it is shown.
+// pointer's hover, key releases, special keys) with its first frame.
 void usePanelInWindow();
 
 // Draws the panel over the frame when it is shown; nothing otherwise.
