@@ -141,8 +141,9 @@ void layOut(float step) {
     typing = io.WantTextInput;
 }
 
-// ImGui's renderer puts back what it changes but the current colour and
-// the client's arrays, which the next frame's scene must find as it left them.
+// ImGui's renderer puts back what it changes but the current colour, which
+// its colour array leaves undefined, and the client's arrays: the next
+// frame's scene must find them as it left them.
 void render() {
     glPushAttrib(GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
