@@ -14,9 +14,14 @@ bool changesState(const ImGuiIO& io, const InputEvent& event) {
 } // namespace
 
 void InputQueue::apply(ImGuiIO& io) {
+    bool moved = false;
     while (!events_.empty()) {
         const InputEvent event = events_.front();
         bool change = changesState(io, event);
+        // A release after a drag's moves comes a frame after them, so that
+        // the drag is seen to reach where it ends.
+        if (change && moved)
+            return;
         events_.pop_front();
         io.KeyCtrl = event.ctrl;
         io.KeyShift = event.shift;
@@ -24,6 +29,7 @@ void InputQueue::apply(ImGuiIO& io) {
         switch (event.kind) {
         case InputEvent::move:
             io.MousePos = ImVec2(event.x, event.y);
+            moved = true;
             break;
         case InputEvent::button:
             io.MousePos = ImVec2(event.x, event.y);

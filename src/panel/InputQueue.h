@@ -22,8 +22,9 @@ struct InputEvent {
 class InputQueue {
   public:
     void push(const InputEvent& event) { events_.push_back(event); }
-    // Applies the events in order until one changes a button or a key; the
-    // rest wait for the next frame.
+    // Applies the events in order up to one that changes a button or a key,
+    // or up to the one before it when the pointer has moved in this frame;
+    // the rest wait for the next.
     void apply(ImGuiIO& io);
     bool pending() const { return !events_.empty(); }
     void clear() { events_.clear(); }

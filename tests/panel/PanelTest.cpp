@@ -35,9 +35,10 @@ TEST(FrameTimesTest, MedianAndPercentileOfWhatIsKept) {
         times.add((double)((i * 37) % 100 + 1));
     EXPECT_DOUBLE_EQ(times.median(), 50.5);
     EXPECT_DOUBLE_EQ(times.percentile95(), 95.0);
-    // One frame far slower than the rest moves the percentile, not the median.
+    // One frame far slower than the rest, which pushes out the 1 ms one,
+    // moves the median by one place and the percentile by one.
     times.add(500.0);
-    EXPECT_DOUBLE_EQ(times.median(), 51.0);
+    EXPECT_DOUBLE_EQ(times.median(), 51.5);
     EXPECT_DOUBLE_EQ(times.percentile95(), 96.0);
 }
 
@@ -57,7 +58,7 @@ TEST(FittingRangeTest, HoldsTheValueWithRoom) {
         EXPECT_FLOAT_EQ(lowest, c.lowest) << c.value;
         EXPECT_FLOAT_EQ(highest, c.highest) << c.value;
         EXPECT_LE(lowest, c.value);
-        EXPECT_GE(highest, 2.0 * std::fabs(c.value)) << "no room to move " << c.value;
+        EXPECT_GE(highest, (float)(2.0 * std::fabs(c.value))) << "no room to move " << c.value;
     }
 }
 
@@ -111,7 +112,8 @@ class InputQueueTest : public ::testing::Test {
 };
 
 // A click that came whole between two frames is a press in one frame and a
-// release in the next, where it was made.
+// release in the next; the move before it has a frame of its own, so that
+// the press lands where the pointer was seen.
 TEST_F(InputQueueTest, AClickBetweenFramesSpansTwo) {
     ImGuiIO& io = ImGui::GetIO();
     InputQueue queue;
@@ -119,12 +121,14 @@ TEST_F(InputQueueTest, AClickBetweenFramesSpansTwo) {
     move.x = 10.0f;
     move.y = 20.0f;
     queue.push(move);
-    queue.push(button(true, 30.0f, 40.0f));
-    queue.push(button(false, 30.0f, 40.0f));
+    queue.push(button(true, 10.0f, 20.0f));
+    queue.push(button(false, 10.0f, 20.0f));
+    queue.apply(io);
+    EXPECT_EQ(io.MousePos.x, 10.0f);
+    EXPECT_EQ(io.MousePos.y, 20.0f);
+    EXPECT_FALSE(io.MouseDown[0]);
     queue.apply(io);
     EXPECT_TRUE(io.MouseDown[0]);
-    EXPECT_EQ(io.MousePos.x, 30.0f);
-    EXPECT_EQ(io.MousePos.y, 40.0f);
     EXPECT_TRUE(queue.pending());
     queue.apply(io);
     EXPECT_FALSE(io.MouseDown[0]);
@@ -133,27 +137,31 @@ TEST_F(InputQueueTest, AClickBetweenFramesSpansTwo) {
     EXPECT_FALSE(io.MouseDown[0]);
 }
 
-// A drag's moves all go into the frame they come before.
-TEST_F(InputQueueTest, MovesAndTheWheelDoNotWait) {
+// A drag's moves all go into one frame, and its release into the next, with
+// the pointer where the drag ended; the wheel's steps do not wait.
+TEST_F(InputQueueTest, ADragReachesItsEndBeforeTheRelease) {
     ImGuiIO& io = ImGui::GetIO();
     InputQueue queue;
     queue.push(button(true, 0.0f, 0.0f));
     queue.apply(io);
-    for (float x : {1.0f, 2.0f, 3.0f}) {
-        InputEvent move;
-        move.x = x;
-        queue.push(move);
-    }
     InputEvent wheel;
     wheel.kind = InputEvent::wheel;
     wheel.code = -1;
     queue.push(wheel);
     queue.push(wheel);
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        InputEvent move;
+        move.x = x;
+        queue.push(move);
+    }
     queue.push(button(false, 3.0f, 0.0f));
     queue.apply(io);
-    EXPECT_FALSE(queue.pending());
     EXPECT_EQ(io.MouseWheel, -2.0f);
+    EXPECT_EQ(io.MousePos.x, 3.0f);
+    EXPECT_TRUE(io.MouseDown[0]);
+    queue.apply(io);
     EXPECT_FALSE(io.MouseDown[0]);
+    EXPECT_FALSE(queue.pending());
 }
 
 // Typed keys come one change a frame, their characters with their presses;
