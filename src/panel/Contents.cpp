@@ -59,6 +59,12 @@ void typedField(const std::string& label, const std::string& current,
     ImGui::PopStyleColor();
 }
 
+void note(const std::string& text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, noteColour);
+    ImGui::TextWrapped("%s", text.c_str());
+    ImGui::PopStyleColor();
+}
+
 // A setting of the view as a slider within its limits and a field that
 // reads what is typed as the console reads it, with the console's words
 // for what it refuses.
@@ -302,9 +308,7 @@ void goneUniforms(int effect, const std::vector<UniformState>& uniforms) {
             continue;
         }
         ImGui::PushID(known[i].name.c_str());
-        ImGui::TextColored(noteColour, "%s  %s: not in the program since its last build",
-                           known[i].name.c_str(), known[i].type.c_str());
-        ImGui::SameLine();
+        note(known[i].name + "  " + known[i].type + ": not in the program since its last build");
         bool dismissed = ImGui::SmallButton("dismiss");
         ImGui::PopID();
         if (dismissed)
@@ -317,7 +321,7 @@ void goneUniforms(int effect, const std::vector<UniformState>& uniforms) {
 void uniformsSection() {
     const int effect = selectedEffect();
     if (!programBuilt(effect - 1)) {
-        ImGui::TextColored(noteColour, "not built: its uniforms come back when it builds");
+        note("its last build failed: its uniforms come back when it builds");
         return;
     }
     std::vector<UniformState> uniforms = selectedUniforms();
@@ -368,11 +372,11 @@ void frameTimesSection(const FrameTimes* times) {
     }
     std::vector<float> inOrder = times->inOrder();
     char summary[96];
-    std::snprintf(summary, sizeof summary, "median %.1f ms, 95th percentile %.1f", times->median(),
+    std::snprintf(summary, sizeof summary, "median %.1f, 95th percentile %.1f ms", times->median(),
                   times->percentile95());
     ImGui::PlotLines("##times", inOrder.data(), (int)inOrder.size(), 0, nullptr, 0.0f, FLT_MAX,
                      ImVec2(ImGui::GetContentRegionAvail().x, plotHeight));
-    ImGui::TextUnformatted(summary);
+    ImGui::TextWrapped("%s", summary);
     ImGui::TextDisabled("milliseconds, the last %d frames", (int)inOrder.size());
 }
 
