@@ -176,10 +176,10 @@ TEST_F(InputQueueTest, KeysOneChangeAFrame) {
     queue.push(key(13, true));
     queue.push(key(13, false));
     queue.apply(io);
-    EXPECT_TRUE(io.KeysDown['4']);
+    EXPECT_TRUE(io.KeysDown[(int)'4']);
     EXPECT_EQ(io.InputQueueCharacters.Size, 0);
     queue.apply(io);
-    EXPECT_FALSE(io.KeysDown['4']);
+    EXPECT_FALSE(io.KeysDown[(int)'4']);
     ASSERT_EQ(io.InputQueueCharacters.Size, 1);
     EXPECT_EQ(io.InputQueueCharacters[0], '4');
     queue.apply(io);
