@@ -1,11 +1,12 @@
 #include "panel/Contents.h"
 
-#include "console/Commands.h"
-#include "console/StateLine.h"
 #include "effects/Effects.h"
 #include "live/ResourceCheck.h"
 #include "materials/Material.h"
+#include "options/Commands.h"
+#include "options/StateLine.h"
 #include "text/NumberText.h"
+#include "text/Readers.h"
 #include "workbench/Uniforms.h"
 #include "workbench/Verbs.h"
 
@@ -66,11 +67,10 @@ void note(const std::string& text) {
 }
 
 // A setting of the view as a slider within its limits and a field that
-// reads what is typed as the console reads it, with the console's words
-// for what it refuses.
+// reads what is typed as the console reads the command of the same word,
+// with the console's words for what it refuses.
 void numberSetting(const char* word, float value, float lowest, float highest,
-                   const std::function<void(float)>& set,
-                   std::string (*read)(const std::string&, float&)) {
+                   const std::function<void(float)>& set) {
     ImGui::PushID(word);
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::SetNextItemWidth(sliderShare * width);
@@ -81,7 +81,7 @@ void numberSetting(const char* word, float value, float lowest, float highest,
     ImGui::SetNextItemWidth(fieldShare * width);
     typedField(std::string(word) + "##typed", numberText(value), [&](const std::string& text) {
         float typed = 0.0f;
-        std::string why = read(text, typed);
+        std::string why = readNumber(text, lowest, highest, typed);
         if (!why.empty())
             return std::string(word) + ": " + why;
         set(typed);
@@ -141,10 +141,9 @@ void viewSection() {
     ImGui::SameLine();
     if (ImGui::Checkbox("rain falls", &rain))
         setAnimation(rain);
-    numberSetting("fov", fieldOfView(), narrowestFieldOfView, widestFieldOfView, setFieldOfView,
-                  readFieldOfView);
-    numberSetting("depth", depth(), 0.0f, deepestRelief, setDepth, readDepth);
-    numberSetting("bias", bias(), -deepestRelief, deepestRelief, setBias, readBias);
+    numberSetting("fov", fieldOfView(), narrowestFieldOfView, widestFieldOfView, setFieldOfView);
+    numberSetting("depth", depth(), 0.0f, deepestRelief, setDepth);
+    numberSetting("bias", bias(), -deepestRelief, deepestRelief, setBias);
 }
 
 void comparisonSection() {
@@ -164,9 +163,8 @@ void comparisonSection() {
         setDivider(share);
     });
     effectChoice("right", selectedEffect(), selectEffect);
-    numberSetting(
-        "divider", (float)dividerShare(), 0.0f, 1.0f, [](float share) { setDivider(share); },
-        readDividerShare);
+    numberSetting("divider", (float)dividerShare(), 0.0f, 1.0f,
+                  [](float share) { setDivider(share); });
 }
 
 // A uniform a control was shown for, with its slider's range.

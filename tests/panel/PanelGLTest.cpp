@@ -4,7 +4,7 @@
 #include "GLTest.h"
 #include "main.h"
 #include "panel/Visibility.h"
-#include "scripted/Screenshot.h"
+#include "platform/FrameReadback.h"
 #include "shaderdev.h"
 
 #include <array>
