@@ -27,6 +27,11 @@ state_line() {
 printed() {
     [ "$(grep -c '^rainwright ' "$RW_OUT/stdout" || true)" -ge "$1" ]
 }
+# The panel takes the window's input one change a frame (a move, a press, a
+# release each have one): a click on it has been seen after five frames.
+settle() {
+    rw_until 60 rw_swaps_reach $(($(rw_swaps) + 5)) || rw_fail "no new frames within 60 s"
+}
 lines=0
 press_p() {
     lines=$((lines + 1))
@@ -48,16 +53,16 @@ rw_until 30 shows "$pics/4.png" $beside || rw_fail "the scene beside the panel i
 
 echo "window: a drag begun over the panel, into the scene"
 xdotool mousemove 660 760 mousedown 1 mousemove 600 700 mousemove 300 400
-rw_drawn
+settle
 sleep 0.5
 shows "$pics/4.png" $beside || rw_fail "a drag from the panel turned the scene"
 xdotool mouseup 1
-rw_drawn
+settle
 shows "$pics/4.png" $beside || rw_fail "the release turned the scene"
 
 echo "window: effect 6 clicked in the list"
 xdotool mousemove 620 82 click 1
-rw_drawn
+settle
 # The list opens below, an effect every 17 pixels from 106 down.
 xdotool mousemove 400 191 click 1
 rw_until 30 shows "$pics/6.png" $beside || rw_fail "clicking effect 6 did not show what key 6 shows"
@@ -67,7 +72,7 @@ rw_until 30 shows "$pics/4.png" $beside || rw_fail "key 4 did not bring effect 4
 echo "window: a drag on heightScale's slider"
 # The slider of heightScale, 0.04 on 0 to 0.1, spans columns 538 to 664 of row 369.
 xdotool mousemove 588 369 mousedown 1 mousemove 610 369 mousemove 640 369 mouseup 1
-rw_drawn
+settle
 rw_shot "$RW_OUT/dragged.png"
 [ "$(rw_diff "$pics/4.png" "$RW_OUT/dragged.png" $beside)" != 0 ] ||
     rw_fail "the drag did not change the surface"
@@ -85,17 +90,17 @@ eval "set -- ${line#rainwright }"
 echo "window: the field of view typed"
 # The field beside the field of view's slider.
 xdotool mousemove 700 197 click 1
-rw_drawn
+settle
 xdotool type 200
 xdotool key Return
-rw_drawn
+settle
 press_p
 case $(state_line) in *"--fov 45 "*) ;; *) rw_fail "200 was taken: $(state_line)" ;; esac
 xdotool mousemove 700 197 click 1
-rw_drawn
+settle
 xdotool type 60
 xdotool key Return
-rw_drawn
+settle
 press_p
 case $(state_line) in *"--fov 60 "*) ;; *) rw_fail "60 was not taken: $(state_line)" ;; esac
 
