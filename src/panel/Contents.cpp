@@ -218,8 +218,12 @@ void holdInRange(KnownUniform& known, const float* values, int count) {
     }
 }
 
+// Why the last change of a uniform by its slider, colour or stepper was
+// refused, until one is taken.
 void report(const std::string& error) {
-    if (!error.empty())
+    if (error.empty())
+        refusals.erase("uniform");
+    else
         refusals["uniform"] = "uniform: " + error;
 }
 
@@ -246,7 +250,7 @@ void floatControls(const UniformState& uniform, KnownUniform& known) {
     if (n == 1)
         ImGui::SameLine();
     ImGui::SetNextItemWidth((n == 1 ? fieldShare : sliderShare + fieldShare) * width);
-    typedField("##typed", valuesText(values, n, false), [&](const std::string& text) {
+    typedField("##" + uniform.name, valuesText(values, n, false), [&](const std::string& text) {
         std::string name;
         UniformValues typed;
         std::string why = readUniformAssignment(uniform.name + "=" + text, name, typed);
