@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "scripted/Shell.h"
 #include "compare/ContactSheet.h"
 #include "console/Console.h"
 #include "live/ResourceCheck.h"
@@ -8,11 +7,13 @@
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
+#include "panel/Visibility.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
 #include "scripted/Benchmark.h"
 #include "scripted/Screenshot.h"
+#include "scripted/Shell.h"
 #include "shader/Shader.h"
 #include "workbench/Verbs.h"
 
@@ -107,6 +108,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
         setRotation(options.rotation->data());
     if (options.overlay)
         setOverlay(true);
+    if (options.panel)
+        setPanelShown(true);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.
@@ -142,7 +145,7 @@ void startUp(const Options& options, const Shell& shell) {
     // that is loaded.
     addMaterials(options.materials);
     // What the watch and the check report includes the warnings of what built.
-    Shader::keepAllLogs = options.watch || options.mode == Mode::check;
+    Shader::keepAllLogs = options.watch || options.mode == Mode::check || options.panel;
     if (options.watch)
         startWatch();
     shownWidth = options.width;
