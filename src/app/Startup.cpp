@@ -7,7 +7,6 @@
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
-#include "panel/Visibility.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
@@ -109,7 +108,7 @@ static void applyPresets(const Options& options, const Shell& shell) {
     if (options.overlay)
         setOverlay(true);
     if (options.panel)
-        setPanelShown(true);
+        setPanel(true);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.

@@ -5,7 +5,6 @@
 #include "options/CommandLine.h"
 #include "options/Commands.h"
 #include "options/StateLine.h"
-#include "panel/Visibility.h"
 #include "platform/WindowSystem.h"
 #include "scripted/Screenshot.h"
 #include "scripted/Shell.h"
@@ -279,7 +278,7 @@ std::string confirmation(const Command& c) {
     case Verb::overlay:
         return "overlay " + onOff(overlayOn());
     case Verb::panel:
-        return "panel " + onOff(panelShown());
+        return "panel " + onOff(panelOn());
     case Verb::compare:
         return comparing() ? "compare " + std::to_string(leftEffect()) + "," +
                                  std::to_string(selectedEffect())
@@ -358,7 +357,7 @@ std::string runCommand(const Command& command) {
         setOverlay(command.on);
         break;
     case Verb::panel:
-        setPanelShown(command.on);
+        setPanel(command.on);
         break;
     case Verb::compare:
         if (command.on)
