@@ -5,7 +5,11 @@
 #pragma once
 
 #include <GL/glew.h>
+#include <cstddef>
 #include <string>
+
+// Far above any real shader's: a file larger than this is not read.
+inline constexpr size_t largestShaderSource = size_t(4) << 20;
 
 // What the last build of a Shader gave, for the tools that report on it: each
 // stage's outcome and the program's, with the GL's logs. A stage after one

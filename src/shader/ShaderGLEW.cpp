@@ -1,12 +1,11 @@
 #include "shader/Shader.h"
 
 #include "platform/GLSupport.h"
+#include "platform/RegularFile.h"
 
 #include <GL/glu.h>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <vector>
 
@@ -53,13 +52,17 @@ void Shader::setVertexStraightThrough() {
     _lastBuild.vertexUnreadable = false;
 }
 
+// A file too large to be a source is read no further than the limit and
+// counts as one that cannot be read; only it is said.
 int Shader::loadShaderFile(const std::string& filename, std::string& dest) {
-    std::ifstream file(filename.c_str(), std::ios::in | std::ios::binary);
-    if (file.fail())
-        return -1;
-    dest.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    file.close();
-    return 0;
+    std::string why;
+    FileRead read = readRegularFile(filename.c_str(), largestShaderSource, dest, why);
+    if (read == FileRead::tooLarge) {
+        printf("%s: error: not read: %s, the most a shader source may hold\n", filename.c_str(),
+               why.c_str());
+        fflush(stdout);
+    }
+    return read == FileRead::done ? 0 : -1;
 }
 
 // Texts without a line end are flushed too, so that a diagnostic is visible at
