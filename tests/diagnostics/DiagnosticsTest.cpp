@@ -259,6 +259,34 @@ const Seeded seeded[] = {
      "    gl_FragColor = c * brightness;\n"
      "}\n",
      "shaders/shader3.frag:5:24: error: `brightness' undeclared"},
+    // So are the lines a comment hid before such a line break: the lines after
+    // the call are two short here.
+    {"CommentOverLinesInArgumentsOverLines", GL_FRAGMENT_SHADER,
+     "#define F(a) (a)\n"
+     "void main() {\n"
+     "    float h = F(0.5 /* the height,\n"
+     "                   in texels */\n"
+     "        );\n"
+     "    gl_FragColor = vec4(h) * brightness;\n"
+     "}\n",
+     "shaders/shader3.frag:6:30: error: `brightness' undeclared"},
+    // The line break after a function-like macro's name is lost too.
+    {"ArgumentsOnTheNextLine", GL_FRAGMENT_SHADER,
+     "#define F(a) (a)\n"
+     "void main() {\n"
+     "    float h = F\n"
+     "        (0.5);\n"
+     "    gl_FragColor = vec4(h) * brightness;\n"
+     "}\n",
+     "shaders/shader3.frag:5:30: error: `brightness' undeclared"},
+    // A lost line break is a space of its own beside the blanks around it.
+    {"BlanksAroundALineBreakInArguments", GL_FRAGMENT_SHADER,
+     "#define F(a) (a)\n"
+     "void main() {\n"
+     "    float h = F(0.5 \n"
+     "        + 0.25); gl_FragColor = vec4(h) * brightness;\n"
+     "}\n",
+     "shaders/shader3.frag:4:43: error: `brightness' undeclared"},
     {"ArgumentsRunToTheEnd", GL_FRAGMENT_SHADER,
      "#define F(a) a\n"
      "void main() {\n"
