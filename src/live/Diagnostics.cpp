@@ -87,7 +87,7 @@ class Locator {
     // One line of the log, trimmed and not blank.
     void take(const std::string& text) {
         if (!placed(text) && !continues(text))
-            add({stage_->file, "", text});
+            add({stage_->file, "", text, 0});
     }
 
     Diagnostics result() const {
@@ -99,6 +99,7 @@ class Locator {
             if (e.severity == "error" || e.severity == "fatal error") {
                 if (out.errors++ == 0)
                     out.firstError = line;
+                out.errorLines.push_back(e.line);
             }
             out.warnings += e.severity == "warning";
         }
@@ -108,6 +109,7 @@ class Locator {
   private:
     struct Entry {
         std::string place, severity, message;
+        int line; // in the file; 0 where the place names none
     };
 
     void add(const Entry& e) {
@@ -121,12 +123,15 @@ class Locator {
         if (at.line <= 0 && message.empty())
             return;
         std::string place = stage_->file;
-        if (at.line > 0 && !stage_->hasSource())
+        int line = 0;
+        if (at.line > 0 && !stage_->hasSource()) {
             message = "line " + std::to_string(at.line) + ": " + message;
-        else if (at.line > 0)
+        } else if (at.line > 0) {
+            line = at.line;
             place += ":" + std::to_string(at.line) +
                      (at.column > 0 ? ":" + std::to_string(at.column) : "");
-        add({place, severity, message});
+        }
+        add({place, severity, message, line});
     }
 
     bool placed(const std::string& text) {
@@ -204,6 +209,7 @@ Diagnostics& Diagnostics::operator+=(const Diagnostics& more) {
     lines += more.lines;
     errors += more.errors;
     warnings += more.warnings;
+    errorLines.insert(errorLines.end(), more.errorLines.begin(), more.errorLines.end());
     if (firstError.empty())
         firstError = more.firstError;
     return *this;

@@ -46,9 +46,13 @@ int openRegularFile(const char* path, std::string* why) {
     if (S_ISREG(info.st_mode))
         return fd;
     if (why)
-        *why = std::string("is ") + kindOf(info.st_mode) + ", not a regular file";
+        *why = notRegular(info.st_mode);
     close(fd);
     return -1;
+}
+
+std::string notRegular(mode_t mode) {
+    return std::string("is ") + kindOf(mode) + ", not a regular file";
 }
 
 FileRead readRegularFile(const char* path, size_t largest, std::string& text, std::string& why) {

@@ -5,11 +5,16 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 // A descriptor of PATH open for reading, or -1 when it cannot be opened or is
 // not a regular file; then `why` (if given) ends a message: "No such file or
 // directory", "is a FIFO, not a regular file".
 int openRegularFile(const char* path, std::string* why = nullptr);
+
+// Why what has MODE (a stat's st_mode) is not read: "is a FIFO, not a
+// regular file".
+std::string notRegular(mode_t mode);
 
 // Reading a file whole: done, or why not.
 enum class FileRead { done, notOpened, tooLarge };

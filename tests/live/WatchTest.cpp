@@ -1,8 +1,8 @@
-// Saves seen by the watch, without GL: real file operations in a temporary
-// folder, each way of saving marked once and only after its last write. An
-// absence is shown by a later save of another file, whose mark cannot come
-// before an earlier file's.
-#include "live/Watch.h"
+// Saves seen by the file watch, without GL: real file operations in a
+// temporary folder, each way of saving marked once and only after its last
+// write. An absence is shown by a later save of another file, whose mark
+// cannot come before an earlier file's.
+#include "live/FileWatch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,13 +24,6 @@ const char shaderFile[] = "shaders/shader3.frag";
 const char imageFile[] = "images/1-heightmap.png";
 const char markerFile[] = "shaders/shader8.vert";
 
-int indexOf(const std::string& path) {
-    for (int i = 0; i < watchedFileCount(); i++)
-        if (path == watchedPath(i))
-            return i;
-    return -1;
-}
-
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -41,13 +34,11 @@ std::vector<std::string> marksUntil(const std::string& until) {
     std::vector<std::string> marks;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::vector<bool> saved = takeSavedFiles();
         bool done = false;
-        for (int i = 0; i < watchedFileCount(); i++)
-            if (saved[i]) {
-                marks.push_back(watchedPath(i));
-                done = done || marks.back() == until;
-            }
+        for (const SavedFile& saved : takeSavedFiles()) {
+            marks.push_back(followedPath(saved.file));
+            done = done || marks.back() == until;
+        }
         if (done)
             return marks;
         usleep(2000);
@@ -76,7 +67,10 @@ class WatchTest : public ::testing::Test {
         fs::create_directory("images");
         write(shaderFile, "old\n");
         write(imageFile, "old\n");
-        ASSERT_TRUE(startWatch());
+        ASSERT_TRUE(startFileWatch());
+        followFile(shaderFile, Holds::source);
+        followFile(imageFile, Holds::image);
+        followFile(markerFile, Holds::source);
     }
     static void TearDownTestSuite() {
         ASSERT_EQ(chdir("/"), 0);
@@ -145,7 +139,6 @@ class WayOfSaving : public WatchTest, public ::testing::WithParamInterface<Way> 
 
 TEST_P(WayOfSaving, IsMarkedOnce) {
     const Way& way = GetParam();
-    ASSERT_GE(indexOf(way.file), 0);
     EXPECT_EQ(marksOf([&] { way.save(way.file); }),
               (std::vector<std::string>{std::min<std::string>(way.file, markerFile),
                                         std::max<std::string>(way.file, markerFile)}));
