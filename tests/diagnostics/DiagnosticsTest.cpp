@@ -5,6 +5,8 @@
 #include "live/Diagnostics.h"
 #include "DriverLogs.h"
 #include "GLTest.h"
+#include "live/ResourceCheck.h"
+#include "shaderdev.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -471,5 +473,32 @@ TEST_P(SeededLinkFault, KeepsItsSeverityAndJoinsItsLines) {
 
 INSTANTIATE_TEST_SUITE_P(ThisCompiler, SeededLinkFault, ::testing::ValuesIn(seededLinks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program's located diagnostics are made from its last build, once: asked
+// again they are the same, a load that is not built yet changes nothing, and
+// the next build gives its own.
+TEST(LocatedDiagnostics, AreMadeOnceABuildFromThatBuild) {
+    Shader& shader = shaders[2];
+    auto build = [&](const char* fragment) {
+        shader.setVertexStraightThrough();
+        shader.loadFragmentShaderFromString(fragment);
+        testing::internal::CaptureStdout();
+        shader.compileAndLink();
+        testing::internal::GetCapturedStdout();
+    };
+    build("void main() {\n    gl_FragColor = vec4(x);\n}\n");
+    const Diagnostics& first = locatedDiagnostics(2);
+    std::string firstLines = first.lines;
+    EXPECT_TRUE(hasLineStarting(firstLines, "shaders/shader3.frag:2:")) << firstLines;
+    EXPECT_EQ(&locatedDiagnostics(2), &first);
+    shader.loadFragmentShaderFromString("void main() {\n\n    gl_FragColor = vec4(y);\n}\n");
+    EXPECT_EQ(locatedDiagnostics(2).lines, firstLines);
+    build("void main() {\n\n    gl_FragColor = vec4(y);\n}\n");
+    EXPECT_TRUE(hasLineStarting(locatedDiagnostics(2).lines, "shaders/shader3.frag:3:"))
+        << locatedDiagnostics(2).lines;
+    build("void main() { gl_FragColor = vec4(1.0); }\n");
+    EXPECT_EQ(locatedDiagnostics(2).lines, "");
+    EXPECT_TRUE(programBuilt(2));
+}
 
 } // namespace

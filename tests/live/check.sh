@@ -1,8 +1,9 @@
 #!/bin/sh
 # --check on the shipped files: exit 0 and nothing on standard error; on
 # broken copies: exit 1, the loader's and compiler's messages on standard
-# output and the located errors on standard error. It draws no frame. Usage
-# errors of the live-editing options need no display.
+# output and the located errors on standard error, of both stages where both
+# are broken. A warning shows on every run, whatever the driver's cache. It
+# draws no frame. Usage errors of the live-editing options need no display.
 set -eu
 . tests/live/live.sh
 out=$RW_OUT/out
