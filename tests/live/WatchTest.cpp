@@ -303,6 +303,8 @@ void floodTheQueue() {
 // However many overflows a flood brings, it is said once and every followed
 // file is read again once, when no overflow has come for the settle time.
 TEST_F(WatchTest, AFloodThatOverflowsTheQueueTwiceIsSaidAndReadOnce) {
+    write(markerFile, "void main() {}\n");
+    ASSERT_EQ(marksUntil(markerFile), std::vector<std::string>{markerFile});
     testing::internal::CaptureStderr();
     floodTheQueue();
     EXPECT_EQ(takeSavedFiles().size(), 0u);
