@@ -180,7 +180,7 @@ struct Saves {
     }
 };
 
-void sort(const SavedFile& saved, const InputFile& file, Saves& saves) {
+void sortSave(const SavedFile& saved, const InputFile& file, Saves& saves) {
     if (file.kind == InputFile::vertexSource)
         saves.vertex[file.program] = &saved;
     else if (file.kind == InputFile::fragmentSource)
@@ -242,7 +242,7 @@ void applySavedFiles() {
             continue;
         }
         for (const InputFile* entry : entries)
-            sort(file, *entry, saves);
+            sortSave(file, *entry, saves);
     }
     for (int k = 0; k < numberOfShaders; k++)
         applySources(k, saves);
