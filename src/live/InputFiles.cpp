@@ -4,11 +4,12 @@
 #include "materials/Material.h"
 #include "shaderdev.h"
 
-#include <vector>
+#include <deque>
 
 namespace {
 
-std::vector<InputFile> files;
+// Entries stay where they are as more come: what is handed out stays valid.
+std::deque<InputFile> files;
 int materialFilesTaken = 0;
 
 InputFile source(int k, InputFile::Kind stage) {

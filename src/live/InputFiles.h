@@ -19,7 +19,8 @@ struct InputFile {
     int material; // a material's map
 };
 
-// The files known so far, those of materials added meanwhile included.
+// The files known so far, those of materials added meanwhile included. An
+// entry, once listed, stays where it is.
 int inputFileCount();
 const InputFile& inputFile(int i);
 // The file of program k's vertex or fragment source.
