@@ -181,16 +181,21 @@ struct Saves {
 };
 
 void sortSave(const SavedFile& saved, const InputFile& file, Saves& saves) {
-    if (file.kind == InputFile::vertexSource)
+    switch (file.kind) {
+    case InputFile::vertexSource:
         saves.vertex[file.program] = &saved;
-    else if (file.kind == InputFile::fragmentSource)
+        break;
+    case InputFile::fragmentSource:
         saves.fragment[file.program] = &saved;
-    else if (file.kind == InputFile::image)
+        break;
+    case InputFile::image:
         saves.images.push_back({&saved, &file});
-    else if (std::find(saves.maps.begin(), saves.maps.end(), &saved) == saves.maps.end())
+        break;
+    case InputFile::materialMap:
         saves.maps.push_back(&saved);
-    if (file.kind == InputFile::materialMap)
         saves.materials[file.material] = true;
+        break;
+    }
 }
 
 // Both sources of a program saved together (a checkout) build it once.
