@@ -2,8 +2,8 @@
 
 #include "compare/ContactSheet.h"
 #include "console/Console.h"
+#include "live/LiveReload.h"
 #include "live/ResourceCheck.h"
-#include "live/Watch.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
