@@ -105,7 +105,7 @@ void decodeColour(benchmark::State& state) {
     MapImage map;
     std::string error;
     for (auto _ : state)
-        decodeMap(colourFile(), MapRole::colour, map, error);
+        decodeMap(colourFile(), colourRole, map, error);
 }
 BENCHMARK(decodeColour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,14 +113,14 @@ void decodeHeight(benchmark::State& state) {
     MapImage map;
     std::string error;
     for (auto _ : state)
-        decodeMap(heightFile(), MapRole::height, map, error);
+        decodeMap(heightFile(), heightRole, map, error);
 }
 BENCHMARK(decodeHeight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void deriveNormals(benchmark::State& state) {
     MapImage heights;
     std::string error;
-    decodeMap(heightFile(), MapRole::height, heights, error);
+    decodeMap(heightFile(), heightRole, heights, error);
     for (auto _ : state)
         benchmark::DoNotOptimize(derivedNormals(heights, depth).data.data());
 }

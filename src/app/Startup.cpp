@@ -136,6 +136,8 @@ void startUp(const Options& options, const Shell& shell) {
     setRainSystem(*shell.rain);
     // What the watch and the check report includes the warnings of what built.
     Shader::keepAllLogs = options.watch || options.check;
+    // Each material's files are found once, and the watch follows those it loads.
+    addMaterials(options.materials);
     if (options.watch)
         startWatch();
     shownWidth = options.width;

@@ -36,7 +36,7 @@ struct VerbInfo {
 const VerbInfo verbs[] = {
     {"help", Verb::help, Takes::nothing, "help", 0, 0},
     {"shader", Verb::shader, Takes::whole, "shader N", 1, numberOfShaders},
-    {"set", Verb::set, Takes::whole, "set N|next", 1, 0}, // highest: selectableSets()
+    {"set", Verb::set, Takes::whole, "set N|next", 1, 0}, // highest: the sets given
     {"method", Verb::method, Takes::whole, "method N", 1, drawMethods},
     {"light", Verb::light, Takes::numbers, "light X,Y,Z", 3, 0},
     {"orbit", Verb::orbit, Takes::onOff, "orbit on|off", 0, 0},
@@ -197,7 +197,7 @@ std::string readOutputFile(const std::string& text, std::string& file) {
 
 // What follows the command's name; the words say how many were given.
 std::string readArguments(const VerbInfo& info, const std::vector<std::string>& words,
-                          const std::string& rest, Command& command) {
+                          const std::string& rest, int sets, Command& command) {
     size_t given = words.size() - 1;
     std::string expects = std::string("expects '") + info.usage + "'";
     if (info.takes == Takes::file)
@@ -218,7 +218,7 @@ std::string readArguments(const VerbInfo& info, const std::vector<std::string>& 
         // The next set, as key s steps.
         if (info.verb == Verb::set && value == "next")
             return "";
-        long highest = info.verb == Verb::set ? selectableSets() : (long)info.highest;
+        long highest = info.verb == Verb::set ? sets : (long)info.highest;
         if (!readWhole(value, (long)info.lowest, highest, command.number))
             return echoed(value) + " is not a whole number from " +
                    std::to_string((long)info.lowest) + " to " + std::to_string(highest);
@@ -288,7 +288,7 @@ void nameFilesFrom(const std::string& folder) {
     filesFolder = folder;
 }
 
-std::string parseCommand(const std::string& line, Command& command) {
+std::string parseCommand(const std::string& line, Command& command, int sets) {
     std::vector<std::string> words = splitWords(line);
     if (words.empty())
         return "an empty line is not a command";
@@ -302,7 +302,7 @@ std::string parseCommand(const std::string& line, Command& command) {
     size_t restEnd = line.find_last_not_of(" \t");
     std::string rest =
         restStart == std::string::npos ? "" : line.substr(restStart, restEnd + 1 - restStart);
-    std::string error = readArguments(*info, words, rest, command);
+    std::string error = readArguments(*info, words, rest, sets, command);
     return error.empty() ? error : std::string(info->word) + ": " + error;
 }
 

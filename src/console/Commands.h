@@ -50,10 +50,15 @@ struct Command {
 // program was started in); from the working directory until it is set.
 void nameFilesFrom(const std::string& folder);
 
+// The texture sets that `set N` and --set choose from, numbered from 1: the
+// shipped ones (keys 9 and 0) and the materials.
+int selectableSets();
+
 // Reads one line into command. Returns what is wrong with it, after the
 // command's name ("shader: '9' is not a whole number from 1 to 8"), or
-// empty. A blank line is not a command.
-std::string parseCommand(const std::string& line, Command& command);
+// empty. A blank line is not a command. `set N` takes a set from 1 to sets:
+// the command line knows the materials before they are added.
+std::string parseCommand(const std::string& line, Command& command, int sets = selectableSets());
 
 // Whether the last of the commands is quit: a sequence a script runs to its end.
 bool endsInQuit(const std::vector<std::string>& commands);
@@ -72,7 +77,3 @@ std::string readDividerShare(const std::string& text, float& share);
 // NAME=VALUE[,VALUE...]
 std::string readUniformAssignment(const std::string& text, std::string& name,
                                   UniformValues& values);
-
-// The texture sets that `set N` and --set choose from, numbered from 1: the
-// shipped ones (keys 9 and 0) and the materials.
-int selectableSets();

@@ -434,9 +434,6 @@ static int readMaterials(Texts& t, Options& o) {
         std::string error;
         readMaterialOption(text, o.materials.back(), error);
     }
-    // Added now, while relative names are the start's, and so that the sets
-    // of --set and of -e's set N are known.
-    addMaterials(o.materials);
     if (t.set.empty())
         return goOn;
     std::string problem = wholeNumberValidator(1, numberOfSets + (int)o.materials.size())(t.set);
@@ -458,7 +455,7 @@ bool asksScriptedRun(const Options& o) {
 static int readCommands(const Options& o) {
     for (const std::string& text : o.exec) {
         Command command;
-        std::string problem = parseCommand(text, command);
+        std::string problem = parseCommand(text, command, numberOfSets + (int)o.materials.size());
         if (!problem.empty()) {
             reportUsageError("--exec: " + problem);
             return usageError;

@@ -87,8 +87,8 @@ while read -r line; do
 done <<LINES
 two: error: two files claim the colour map: a_albedo.jpg and a_color.png; name the one to use with colour=; set 3 two is left out
 both: error: the name a_color_height.png says both colour and height map: rename the file, or name the maps with colour=, height=, normal=; set 4 both is left out
-nocolour: error: no colour map: no file's name says color, colour, albedo, diffuse, diff, basecolor, basecolour or col; set 5 nocolour is left out
-noheight: error: no height map: no file's name says height, displacement, disp or bump, and the colour map has no alpha; set 6 noheight is left out
+nocolour: error: no colour map: no file's name says color, colour, albedo, diffuse, diff, basecolor, basecolour, col, cc or c; set 5 nocolour is left out
+noheight: error: no height map: no file's name says height, displacement, disp, bump, hm or h, and the colour map has no alpha; set 6 noheight is left out
 broken/a_disp.png: error: is neither a PNG nor a JPEG file; set 8 broken is left out
 LINES
 [ "$(wc -l <"$err")" = 5 ] || rw_fail "more on stderr: $(cat "$err")"
