@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -134,6 +135,62 @@ TEST(MaterialOption, MalformedTextsSayWhat) {
     }
 }
 
+// A relief of no depth has no bias, and says 0, not -0.
+TEST(MaterialOption, NoDepthNoBias) {
+    MaterialOption option;
+    std::string error;
+    for (const char* text : {"Bricks,depth=0", "Bricks,depth=-0", "Bricks,depth=0,bias=-0"}) {
+        ASSERT_TRUE(readMaterialOption(text, option, error)) << error;
+        EXPECT_FALSE(std::signbit(option.depth)) << text;
+        EXPECT_EQ(option.bias, 0.0f) << text;
+        EXPECT_FALSE(std::signbit(option.bias)) << text;
+    }
+    EXPECT_EQ(optionText(option).substr(optionText(option).find(',')), ",depth=0,bias=0");
+}
+
+// A relative path needs a working folder; an absolute one does not.
+TEST(MaterialOption, ARemovedWorkingFolderIsSaid) {
+    fs::path start = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "gone.XXXXXX").string();
+    std::string gone = mkdtemp(pattern.data());
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    fs::remove(gone);
+    MaterialOption option;
+    std::string error;
+    bool relative = readMaterialOption("rel", option, error);
+    bool absolute = readMaterialOption("colour=/a/c.png,height=h.png", option, error);
+    std::string absoluteError = error;
+    bool named = readMaterialOption("/a/Bricks", option, error);
+    ASSERT_EQ(chdir(start.c_str()), 0);
+    EXPECT_FALSE(relative);
+    EXPECT_FALSE(absolute) << "h.png is relative";
+    EXPECT_NE(absoluteError.find("'h.png' cannot be found from the working folder"),
+              std::string::npos)
+        << absoluteError;
+    EXPECT_TRUE(named) << error;
+}
+
+// The name the sets are shown by: the folder's, the colour file's, or where
+// that is only a map's word, its folder's.
+TEST(MaterialOption, TheMaterialsName) {
+    const struct {
+        const char *text, *name;
+    } cases[] = {
+        {"/lib/Bricks_1K", "Bricks_1K"},
+        {"/lib/Bricks_1K/", "Bricks_1K"},
+        {"colour=/lib/m/blue.png", "blue"},
+        {"colour=/pkg/rock/c.png,height=/pkg/rock/h.png", "rock"},
+        {"colour=/pkg/wall/Albedo.JPG", "wall"},
+        {"colour=/lib/brick_wall_diff_1k.jpg,height=/other/h.png", "brick_wall_diff_1k"},
+    };
+    for (const auto& c : cases) {
+        MaterialOption option;
+        std::string error;
+        ASSERT_TRUE(readMaterialOption(c.text, option, error)) << error;
+        EXPECT_EQ(materialNameOf(option), c.name) << c.text;
+    }
+}
+
 // ------------------------------------------------------------------ the words
 
 TEST(FindMaps, TheLibrariesLayoutsAndTheWords) {
@@ -182,6 +239,20 @@ TEST(FindMaps, TheLibrariesLayoutsAndTheWords) {
          false},
         {{"x-colour.png", "x-diffuse.tif", "x-nor.png"}, "x-colour.png", "", "x-nor.png", false},
         {{"tile_col.png", "tile_diffuse_map.txt"}, "tile_col.png", "", "", false},
+        // Games' own suffixes and letters.
+        {{"rock_cc.png", "rock_hm.png", "rock_nm.png"},
+         "rock_cc.png",
+         "rock_hm.png",
+         "rock_nm.png",
+         false},
+        {{"c.png", "h.png", "n.png", "preview.jpg"}, "c.png", "h.png", "n.png", false},
+        // A colour map named as the material, beside its other maps.
+        {{"rock.png", "rock_nm.png", "rock_h.png", "other.png"},
+         "rock.png",
+         "rock_h.png",
+         "rock_nm.png",
+         false},
+        {{"Stone.PNG", "stone_NM.png"}, "Stone.PNG", "", "stone_NM.png", false},
         // Words inside other words do not count.
         {{"discolored_albedo.png", "colorful_height.png", "abnormal_heightened.png"},
          "discolored_albedo.png",
@@ -216,6 +287,12 @@ TEST(FindMaps, AmbiguityIsAnErrorNeverAGuess) {
         {{"a_color_normal.png"}, "the name a_color_normal.png says both colour and normal map"},
         {{"bump_diffuse.png"}, "says both colour and height map"},
         {{"a_normalgl_dx.png"}, "the name a_normalgl_dx.png says both gl and dx"},
+        // Every claimant is named.
+        {{"a_color.png", "a_diff.png", "a_albedo.png"},
+         "3 files claim the colour map: a_color.png, a_diff.png and a_albedo.png"},
+        {{"rock.png", "rock.jpg", "rock_nm.png"},
+         "two files claim the colour map: rock.png and "
+         "rock.jpg"},
     };
     for (const auto& c : cases) {
         FoundMaps found;

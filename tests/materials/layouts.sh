@@ -35,6 +35,16 @@ $too_many|--material: given 7 times; there is room for 6
 --set 4 --material Bricks|--set: '4' is not a whole number from 1 to 3
 TABLE
 
+echo "layouts: a relative --material from a working folder that was removed"
+gone=$RW_OUT/gone
+mkdir "$gone"
+status=0
+(cd "$gone" && rmdir "$gone" && env -u DISPLAY "$RW_BIN" --check --material rel >"$out" 2>"$err") ||
+    status=$?
+[ $status = 2 ] || rw_fail "exited $status: $(cat "$err")"
+grep -q -F "'rel' cannot be found from the working folder: No such file or directory" "$err" ||
+    rw_fail "no clear line: $(cat "$err")"
+
 # The scripted modes need no display server: they draw offscreen.
 rw_headless
 echo "layouts: both layouts and the key form"
@@ -93,6 +103,15 @@ broken/a_disp.png: error: is neither a PNG nor a JPEG file; set 8 broken is left
 LINES
 [ "$(wc -l <"$err")" = 5 ] || rw_fail "more on stderr: $(cat "$err")"
 grep -q '^set 7 brick_wall: colour' "$out" || rw_fail "the good material did not load: $(cat "$out")"
+
+echo "layouts: a FIFO where a map is named is refused at once"
+mkfifo "$bad/fifo.png"
+status=0
+timeout 20 "$RW_BIN" --check --size 64x64 --material "colour=$bad/fifo.png" >"$out" 2>"$err" ||
+    status=$?
+[ $status = 1 ] || rw_fail "exited $status"
+grep -q -x -F "$bad/fifo.png: error: is not a file; set 3 fifo is left out" "$err" ||
+    rw_fail "no message for the FIFO: $(cat "$err")"
 
 echo "layouts: a GL before 2.0 says which sizes it cannot show"
 status=0
