@@ -73,7 +73,9 @@ bool resample(const MapImage& image, int width, int height, Filter filter, MapIm
 MapImage widened(const MapImage& image) {
     if (image.wide)
         return image;
-    MapImage out = image;
+    MapImage out;
+    out.fileBits = image.fileBits;
+    out.fileAlpha = image.fileAlpha;
     out.allocate(image.width, image.height, image.channels, true);
     uint16_t* o = out.wideSamples();
     for (size_t i = 0; i < image.samples(); i++)

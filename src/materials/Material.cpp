@@ -59,8 +59,9 @@ bool glFailed(GLenum error, const std::string& file, PreparedMaterial& p) {
     return true;
 }
 
-// Material m's maps made into new textures, the normals uploaded while the
-// colour map is still decoding; the set shows them once both are whole.
+// Material m's maps made into new textures, reserved while the maps decode,
+// the normals uploaded while the colour map is still decoding; the set shows
+// them once both are whole.
 bool makeSet(int m, PreparedMaterial& p) {
     const MaterialFiles& files = materials[m].files;
     const std::string& colourFile = files.files[colourRole].shown;
@@ -73,7 +74,11 @@ bool makeSet(int m, PreparedMaterial& p) {
         }
         return !glFailed(uploadNormals(made, normals), colourFile, prepared);
     };
-    bool ok = prepareMaterial(materials[m].option, files, normalsReady, p);
+    auto sized = [&](int width, int height, bool wideHeights) {
+        if (glRefusal(width, height, wideHeights).empty())
+            reserveTextures(made, width, height, wideHeights);
+    };
+    bool ok = prepareMaterial(materials[m].option, files, {sized, normalsReady}, p);
     if (ok) {
         std::string refusal = glRefusal(p.colour.width, p.colour.height, p.heights.wide);
         if (!refusal.empty())

@@ -364,7 +364,7 @@ bool decodeAlpha(const std::string& path, MapImage& image, std::string& error) {
     return true;
 }
 
-bool readMapSize(const std::string& path, int& width, int& height) {
+bool readMapHeader(const std::string& path, MapHeader& header) {
     size_t size = 0;
     std::string error;
     FILE* file = openMapFile(path, size, error);
@@ -373,19 +373,19 @@ bool readMapSize(const std::string& path, int& width, int& height) {
     std::vector<unsigned char> head;
     bool read = readBytes(file, std::min(size, jpegHeaderBytes), head);
     fclose(file);
-    const size_t pngSizeAt = 16; // the header chunk's width, then its height
-    if (read && startsWith(head, pngSignature) && head.size() >= pngSizeAt + 8) {
-        width = (int)std::min<uint32_t>(INT_MAX, (uint32_t)bigEndian16(&head[pngSizeAt]) << 16 |
-                                                     bigEndian16(&head[pngSizeAt + 2]));
-        height =
-            (int)std::min<uint32_t>(INT_MAX, (uint32_t)bigEndian16(&head[pngSizeAt + 4]) << 16 |
-                                                 bigEndian16(&head[pngSizeAt + 6]));
+    // The header chunk's width, height and bit depth.
+    const size_t pngSizeAt = 16, pngBitsAt = 24;
+    auto bigEndian31 = [&](size_t at) {
+        return (int)std::min<uint32_t>(INT_MAX, (uint32_t)bigEndian16(&head[at]) << 16 |
+                                                    bigEndian16(&head[at + 2]));
+    };
+    if (read && startsWith(head, pngSignature) && head.size() > pngBitsAt) {
+        header = {bigEndian31(pngSizeAt), bigEndian31(pngSizeAt + 4), head[pngBitsAt]};
         return true;
     }
     JPEGFrame frame;
     if (read && startsWith(head, jpegSignature) && readJPEGFrame(head, frame)) {
-        width = frame.width;
-        height = frame.height;
+        header = {frame.width, frame.height, frame.precision};
         return true;
     }
     return false;

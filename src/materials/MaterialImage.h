@@ -73,6 +73,9 @@ bool decodeMap(const std::string& path, Role role, MapImage& image, std::string&
 // The alpha of a colour or normal map file alone, 8- or 16-bit as stored.
 bool decodeAlpha(const std::string& path, MapImage& image, std::string& error);
 
-// The size the file's header gives, without decoding it; false when it is
-// not a PNG or a JPEG whose header can be read.
-bool readMapSize(const std::string& path, int& width, int& height);
+// What the file's header says, without decoding it: the size and the bits a
+// sample. False when it is not a PNG or a JPEG whose header can be read.
+struct MapHeader {
+    int width = 0, height = 0, bits = 0;
+};
+bool readMapHeader(const std::string& path, MapHeader& header);

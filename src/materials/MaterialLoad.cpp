@@ -134,8 +134,9 @@ bool matchSize(Work& w, MapImage& map, Role role) {
     bool smooth = role == heightRole && larger;
     MapImage out;
     std::string error;
-    if (!resample(smooth ? widened(map) : map, w.width, w.height,
-                  smooth ? Filter::cubic : Filter::tent, out, error))
+    if (smooth)
+        map = widened(map);
+    if (!resample(map, w.width, w.height, smooth ? Filter::cubic : Filter::tent, out, error))
         return fail(w.p.error, w.files[role].shown, error);
     map = std::move(out);
     if (role == normalRole)
@@ -145,7 +146,7 @@ bool matchSize(Work& w, MapImage& map, Role role) {
 
 // The normals at the colour map's size, derived from the heights where no
 // file holds them, handed to normalsReady.
-bool completeNormals(Work& w, const NormalsReady& normalsReady) {
+bool completeNormals(Work& w, const PrepareSteps& steps) {
     PreparedMaterial& p = w.p;
     if (!matchSize(w, p.heights, heightRole) || !matchSize(w, p.normals, normalRole))
         return false;
@@ -153,19 +154,19 @@ bool completeNormals(Work& w, const NormalsReady& normalsReady) {
         p.normals = derivedNormals(p.heights, w.option.depth);
         p.said[normalRole] = "normal derived";
     }
-    return p.normals.data.empty() || !normalsReady || normalsReady(p.normals, p);
+    return p.normals.data.empty() || !steps.normalsReady || steps.normalsReady(p.normals, p);
 }
 
 // Heights where no file held them: the colour map's alpha where it carries
 // any; flat where a normal map lights the material; else none can be had.
-bool heightsFromColour(Work& w, const NormalsReady& normalsReady) {
+bool heightsFromColour(Work& w, const PrepareSteps& steps) {
     PreparedMaterial& p = w.p;
     bool normals = !p.said[normalRole].empty();
     const std::string where =
         w.option.folder.path.empty() ? w.files[colourRole].shown : w.option.folder.shown;
     if (p.colour.fileAlpha && alphaHeights(w, p.colour, colourRole)) {
         w.files[heightRole] = w.files[colourRole];
-        return normals || completeNormals(w, normalsReady);
+        return normals || completeNormals(w, steps);
     }
     if (!p.error.what.empty())
         return false;
@@ -181,22 +182,29 @@ bool heightsFromColour(Work& w, const NormalsReady& normalsReady) {
     return true;
 }
 
-// The height and normal files, decoded beside the colour map's decoding.
-bool prepareBesideColour(Work& w, const NormalsReady& normalsReady) {
+// Whether the heights are to have 16 bits: their file's, or 8 made larger.
+bool wideHeights(const Work& w) {
+    MapHeader header;
+    return !w.files[heightRole].path.empty() && readMapHeader(w.files[heightRole].path, header) &&
+           (header.bits == 16 || header.width < w.width || header.height < w.height);
+}
+
+// The height and normal files, decoded beside the colour map's decoding,
+// while this thread tells the GL the size.
+bool prepareBesideColour(Work& w, const PrepareSteps& steps) {
     MapImage decoded[roles];
     std::string errors[roles];
     bool decodedOK[roles] = {true, true, true};
-    std::thread normals;
-    if (!w.files[normalRole].path.empty())
-        normals = std::thread([&] {
-            decodedOK[normalRole] = decodeMap(w.files[normalRole].path, normalRole,
-                                              decoded[normalRole], errors[normalRole]);
-        });
-    if (!w.files[heightRole].path.empty())
-        decodedOK[heightRole] = decodeMap(w.files[heightRole].path, heightRole, decoded[heightRole],
-                                          errors[heightRole]);
-    if (normals.joinable())
-        normals.join();
+    std::vector<std::thread> decoding;
+    for (int r : {heightRole, normalRole})
+        if (!w.files[r].path.empty())
+            decoding.emplace_back([&, r] {
+                decodedOK[r] = decodeMap(w.files[r].path, (Role)r, decoded[r], errors[r]);
+            });
+    if (steps.sized)
+        steps.sized(w.width, w.height, wideHeights(w));
+    for (std::thread& thread : decoding)
+        thread.join();
     for (int r : {heightRole, normalRole})
         if (!decodedOK[r])
             return fail(w.p.error, w.files[r].shown, errors[r]);
@@ -210,7 +218,7 @@ bool prepareBesideColour(Work& w, const NormalsReady& normalsReady) {
     if (!decoded[normalRole].data.empty() && !readNormals(w, decoded[normalRole]))
         return false;
     bool none = w.p.heights.data.empty() && w.p.normals.data.empty();
-    return none || completeNormals(w, normalsReady);
+    return none || completeNormals(w, steps);
 }
 
 } // namespace
@@ -247,7 +255,7 @@ MaterialFiles findMaterialFiles(const MaterialOption& option) {
 }
 
 bool prepareMaterial(const MaterialOption& option, const MaterialFiles& files,
-                     const NormalsReady& normalsReady, PreparedMaterial& p) {
+                     const PrepareSteps& steps, PreparedMaterial& p) {
     p = PreparedMaterial();
     if (!files.error.what.empty())
         return fail(p.error, files.error.file, files.error.what);
@@ -257,13 +265,16 @@ bool prepareMaterial(const MaterialOption& option, const MaterialFiles& files,
     std::thread colour(
         [&] { colourOK = decodeMap(w.files[colourRole].path, colourRole, p.colour, colourError); });
     // Without the colour map's size from its header, the rest waits for its decoding.
-    bool sized = readMapSize(w.files[colourRole].path, w.width, w.height);
+    MapHeader header;
+    bool sized = readMapHeader(w.files[colourRole].path, header);
+    w.width = header.width;
+    w.height = header.height;
     if (!sized) {
         colour.join();
         w.width = p.colour.width;
         w.height = p.colour.height;
     }
-    bool prepared = (!sized && !colourOK) || prepareBesideColour(w, normalsReady);
+    bool prepared = (!sized && !colourOK) || prepareBesideColour(w, steps);
     if (colour.joinable())
         colour.join();
     if (!colourOK)
@@ -279,5 +290,5 @@ bool prepareMaterial(const MaterialOption& option, const MaterialFiles& files,
         snprintf(gamma, sizeof gamma, "%.5g", p.colour.convertedGamma);
         p.said[colourRole] += std::string(", gamma ") + gamma + " converted to sRGB";
     }
-    return !p.heights.data.empty() || heightsFromColour(w, normalsReady);
+    return !p.heights.data.empty() || heightsFromColour(w, steps);
 }

@@ -37,12 +37,18 @@ struct PreparedMaterial {
     MaterialError error;
 };
 
-// Called on the preparing thread once the normals are complete, while the
-// colour map may still be decoding: it may take them, and returns false
-// after setting the error when they cannot be used.
-using NormalsReady = std::function<bool(MapImage& normals, PreparedMaterial& p)>;
+// What the GL does while a material is prepared, on the preparing thread:
+// sized once the colour map's size is known, while the maps are still
+// decoding (with whether the heights are to have 16 bits, as their file's
+// header says); normalsReady once the normals are complete, while the colour
+// map may still be decoding: it may take them, and returns false after
+// setting the error when they cannot be used. Either may be empty.
+struct PrepareSteps {
+    std::function<void(int width, int height, bool wideHeights)> sized;
+    std::function<bool(MapImage& normals, PreparedMaterial& p)> normalsReady;
+};
 
 // Prepares the material from its files; false, with the error, when it
 // cannot be. Each map's file is decoded on a thread of its own.
 bool prepareMaterial(const MaterialOption& option, const MaterialFiles& files,
-                     const NormalsReady& normalsReady, PreparedMaterial& p);
+                     const PrepareSteps& steps, PreparedMaterial& p);

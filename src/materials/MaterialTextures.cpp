@@ -5,6 +5,7 @@
 #include "shaderdev.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -34,12 +35,16 @@ class UploadState {
     GLint binding = 0, alignment = 4;
 };
 
-// A new texture bound, sampled as a material is: seen from afar or at a
-// slant, a material's texels are many a pixel.
-GLuint newTexture() {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+// The texture of unit bound, made first where it was not reserved, sampled
+// as a material is: seen from afar or at a slant, a material's texels are
+// many a pixel.
+void bindTexture(SetTextures& t, int unit) {
+    if (t.names[unit] != 0) {
+        glBindTexture(GL_TEXTURE_2D, t.names[unit]);
+        return;
+    }
+    glGenTextures(1, &t.names[unit]);
+    glBindTexture(GL_TEXTURE_2D, t.names[unit]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -50,7 +55,6 @@ GLuint newTexture() {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &largest);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(wanted, largest));
     }
-    return name;
 }
 
 // Level 0 from the map and every level below it, made here (the GL's own
@@ -135,16 +139,44 @@ std::string glRefusal(int width, int height, bool wideHeights) {
     return "";
 }
 
+void reserveTextures(SetTextures& t, int width, int height, bool wideHeights) {
+    UploadState kept;
+    // Never written: read, it costs the kernel's zero page.
+    void* zeros = std::calloc((size_t)width * height, wideHeights ? 8 : 4);
+    if (!zeros)
+        return;
+    const struct {
+        GLint internalFormat;
+        GLenum format, type;
+    } units[2] = {{wideHeights ? GL_RGBA16 : GL_RGBA8, GL_RGBA,
+                   GLenum(wideHeights ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE)},
+                  {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE}};
+    for (int unit = 0; unit < 2; unit++) {
+        bindTexture(t, unit);
+        for (int n = 0, w = width, h = height;;
+             n++, w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+            glTexImage2D(GL_TEXTURE_2D, n, units[unit].internalFormat, w, h, 0, units[unit].format,
+                         units[unit].type, zeros);
+            if (w == 1 && h == 1)
+                break;
+        }
+    }
+    std::free(zeros);
+    // What the GL could not reserve, the uploads ask for again and report.
+    while (glGetError() != GL_NO_ERROR)
+        ;
+}
+
 GLenum uploadNormals(SetTextures& t, MapImage& normals) {
     UploadState kept;
-    t.names[1] = newTexture();
+    bindTexture(t, 1);
     uploadLevels(GL_RGB8, GL_RGB, normals);
     return glGetError();
 }
 
 GLenum uploadColourAndHeights(SetTextures& t, MapImage& colour, MapImage& heights) {
     UploadState kept;
-    t.names[0] = newTexture();
+    bindTexture(t, 0);
     if (heights.wide) {
         uploadWide(colour, heights);
     } else {

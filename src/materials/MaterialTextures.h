@@ -16,9 +16,15 @@ struct SetTextures {
 // empty.
 std::string glRefusal(int width, int height, bool wideHeights);
 
-// Each uploads into a new texture of t; the GL's error of the upload, or
-// GL_NO_ERROR. The active unit's binding and the unpack alignment are left
-// as they were. The maps are released as soon as the GL holds them.
+// Both textures made at the colour map's size with every level, their
+// storage the GL's from now: its first storage of a texture costs it more
+// than the upload, and is better done while the maps are decoding. The
+// uploads then reuse it where the formats agree.
+void reserveTextures(SetTextures& t, int width, int height, bool wideHeights);
+
+// Each uploads into the texture of t that it reserved, or a new one; the GL's error of the upload,
+// or GL_NO_ERROR. The active unit's binding and the unpack alignment are left as they were. The
+// maps are released as soon as the GL holds them.
 GLenum uploadNormals(SetTextures& t, MapImage& normals);
 GLenum uploadColourAndHeights(SetTextures& t, MapImage& colour, MapImage& heights);
 

@@ -51,7 +51,7 @@ class Load : public ::testing::Test {
         MaterialOption option;
         std::string error;
         EXPECT_TRUE(readMaterialOption(text, option, error)) << error;
-        return prepareMaterial(option, findMaterialFiles(option), nullptr, p);
+        return prepareMaterial(option, findMaterialFiles(option), {}, p);
     }
 
     // What the start-up line and the lines before it say.
