@@ -59,18 +59,20 @@ struct Work {
     int width = 0, height = 0; // the colour map's
 };
 
-// What the folder's layout says where no file's name says it.
+// Why a material has no heights, with what its colour map's alpha is.
 std::string missingHeight(const std::string& alpha) {
     return "no height map: no file's name says " + wordList(mapWords(heightRole)) + ", and " +
            alpha;
 }
 
 // A height map's file judged by its content: directions are a normal map's,
-// whatever the name says; colour is taken as its luminance.
-bool readHeights(Work& w, MapImage& decoded) {
+// whatever the name says (found in a folder without one, it becomes the
+// normal map's file); colour is taken as its luminance.
+bool readHeights(Work& w, MapImage& decoded, bool& normalMap) {
     PreparedMaterial& p = w.p;
     const NamedFile& file = w.files[heightRole];
-    if (looksLikeNormals(decoded)) {
+    normalMap = looksLikeNormals(decoded);
+    if (normalMap) {
         if (!w.option.named[heightRole].path.empty() || !w.files[normalRole].path.empty())
             return fail(p.error, file.shown,
                         "holds directions, not heights (blue-dominant texels of unit length): "
@@ -110,7 +112,8 @@ bool readNormals(Work& w, MapImage& decoded) {
     if (w.normalDirectX)
         p.said[normalRole] += " DirectX, converted";
     if (decoded.channels == 4) {
-        // The classic layout of parallax maps: the height in the normal map's alpha.
+        // The classic layout of parallax maps: the height in the normal map's
+        // alpha. An alpha of no heights is no error; one that cannot be read is.
         if (p.heights.data.empty() && !alphaHeights(w, decoded, normalRole) &&
             !p.error.what.empty())
             return false;
@@ -208,11 +211,11 @@ bool prepareBesideColour(Work& w, const PrepareSteps& steps) {
     for (int r : {heightRole, normalRole})
         if (!decodedOK[r])
             return fail(w.p.error, w.files[r].shown, errors[r]);
-    if (!w.files[heightRole].path.empty() && !readHeights(w, decoded[heightRole]))
+    bool heightsAreNormals = false;
+    if (!w.files[heightRole].path.empty() &&
+        !readHeights(w, decoded[heightRole], heightsAreNormals))
         return false;
-    // A "height" map that holds directions is the normal map.
-    if (!decoded[heightRole].data.empty() && decoded[normalRole].data.empty() &&
-        w.files[heightRole].path.empty() &&
+    if (heightsAreNormals &&
         !decodeMap(w.files[normalRole].path, normalRole, decoded[normalRole], errors[normalRole]))
         return fail(w.p.error, w.files[normalRole].shown, errors[normalRole]);
     if (!decoded[normalRole].data.empty() && !readNormals(w, decoded[normalRole]))
