@@ -18,7 +18,8 @@ bool namedFile(const std::string& text, NamedFile& file, std::string& error) {
     std::error_code failure;
     fs::path absolute = fs::absolute(text, failure);
     if (failure) {
-        error = "'" + text + "' cannot be found from the working folder: " + failure.message();
+        error =
+            "names '" + text + "' from a working folder that cannot be read: " + failure.message();
         return false;
     }
     file = {absolute.lexically_normal().string(), text};

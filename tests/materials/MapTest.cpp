@@ -164,7 +164,7 @@ TEST(MaterialOption, ARemovedWorkingFolderIsSaid) {
     ASSERT_EQ(chdir(start.c_str()), 0);
     EXPECT_FALSE(relative);
     EXPECT_FALSE(absolute) << "h.png is relative";
-    EXPECT_NE(absoluteError.find("'h.png' cannot be found from the working folder"),
+    EXPECT_NE(absoluteError.find("names 'h.png' from a working folder that cannot be read"),
               std::string::npos)
         << absoluteError;
     EXPECT_TRUE(named) << error;

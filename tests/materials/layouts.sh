@@ -42,7 +42,7 @@ status=0
 (cd "$gone" && rmdir "$gone" && env -u DISPLAY "$RW_BIN" --check --material rel >"$out" 2>"$err") ||
     status=$?
 [ $status = 2 ] || rw_fail "exited $status: $(cat "$err")"
-grep -q -F "'rel' cannot be found from the working folder: No such file or directory" "$err" ||
+grep -q -F "rainwright: --material: 'rel' names 'rel' from a working folder that cannot be read: No such file or directory" "$err" ||
     rw_fail "no clear line: $(cat "$err")"
 
 # The scripted modes need no display server: they draw offscreen.
