@@ -206,11 +206,12 @@ bool decodePNG(FILE* file, Role role, bool alphaOnly, MapImage& image, std::stri
 
 // ------------------------------------------------------------------ JPEG
 
-// The frame header's word on the JPEG's kind: bits a sample, size, and
-// whether it is lossless (which TurboJPEG does not decode).
+// The frame header's word on the JPEG's kind: bits a sample, size, its
+// components, whether it is lossless (which TurboJPEG does not decode) and
+// whether it is progressive (whose decoding holds every coefficient).
 struct JPEGFrame {
-    int precision = 0, width = 0, height = 0;
-    bool lossless = false;
+    int precision = 0, width = 0, height = 0, components = 0;
+    bool lossless = false, progressive = false;
 };
 
 bool readJPEGFrame(const std::vector<unsigned char>& bytes, JPEGFrame& frame) {
@@ -227,11 +228,13 @@ bool readJPEGFrame(const std::vector<unsigned char>& bytes, JPEGFrame& frame) {
         }
         bool frameMarker =
             marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frameMarker && at + 9 <= bytes.size()) {
+        if (frameMarker && at + 10 <= bytes.size()) {
             frame.precision = bytes[at + 4];
             frame.height = (int)bigEndian16(&bytes[at + 5]);
             frame.width = (int)bigEndian16(&bytes[at + 7]);
+            frame.components = bytes[at + 9];
             frame.lossless = (marker & 3) == 3;
+            frame.progressive = (marker & 3) == 2;
             return true;
         }
         if (marker == 0xda || marker == 0xd9)
@@ -293,6 +296,16 @@ bool decodeJPEG(const std::vector<unsigned char>& file, Role role, bool alphaOnl
             "is a " +
             (frame.lossless ? std::string("lossless") : std::to_string(frame.precision) + "-bit") +
             " JPEG, a kind this loader does not decode: save it as an 8-bit JPEG or a PNG";
+        return false;
+    }
+    // A progressive JPEG's decoding holds two bytes a coefficient, as many as
+    // samples at full resolution, before a pixel comes out.
+    const int block = 8;
+    double coefficients = std::ceil(frame.width / (double)block) * block *
+                          std::ceil(frame.height / (double)block) * block * frame.components;
+    if (frame.progressive && 2 * coefficients > (double)mapMemoryBudget) {
+        error = "is a progressive JPEG of " + std::to_string(frame.width) + "x" +
+                std::to_string(frame.height) + ": decoding it " + overBudget(2 * coefficients);
         return false;
     }
     if (alphaOnly) {

@@ -409,4 +409,28 @@ TEST_F(Load, RepeatedScansAreRefused) {
         << error;
 }
 
+// A progressive JPEG holds every coefficient while it decodes: one whose
+// pixels fit the budget and whose coefficients do not is refused before
+// TurboJPEG allocates them.
+TEST_F(Load, AProgressiveJPEGsCoefficientsStayWithinTheBudget) {
+    std::string jpeg = progressiveJPEG(16, 16);
+    size_t frame = jpeg.find("\xff\xc2");
+    ASSERT_NE(frame, std::string::npos);
+    const int side = 7000; // 187 MiB in RGBA, 280 MiB of coefficients
+    for (size_t at : {frame + 5, frame + 7}) {
+        jpeg[at] = (char)(side >> 8);
+        jpeg[at + 1] = (char)(side & 0xff);
+    }
+    fs::create_directories(root + "/coefficients");
+    std::ofstream(root + "/coefficients/a_color.jpg", std::ios::binary) << jpeg;
+    MapImage map;
+    std::string error;
+    double grown = peakGrowthMiB([&] {
+        EXPECT_FALSE(decodeMap(root + "/coefficients/a_color.jpg", colourRole, map, error));
+    });
+    EXPECT_EQ(error, "is a progressive JPEG of 7000x7000: decoding it needs 281 MiB, more than "
+                     "the loader's budget of 256 MiB");
+    EXPECT_LT(grown, 32.0);
+}
+
 } // namespace
