@@ -1,5 +1,7 @@
 #include "live/FileWatch.h"
 
+#include "materials/MaterialImage.h"
+
 #include "platform/RegularFile.h"
 #include "shader/Shader.h"
 
@@ -240,11 +242,14 @@ void notRead(FileState& file, const std::string& why) {
 struct ImageFormat {
     std::string start, end;
 };
+template <size_t N> std::string mark(const unsigned char (&bytes)[N]) {
+    return std::string(reinterpret_cast<const char*>(bytes), N);
+}
 const ImageFormat imageFormats[] = {
-    {std::string("\x89PNG\r\n\x1A\n", 8), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12)},
-    {std::string("\xFF\xD8\xFF", 3), std::string("\xFF\xD9", 2)},
+    {mark(pngSignature), mark(pngEnd)},
+    {mark(jpegSignature), mark(jpegEnd)},
 };
-const size_t longestMark = 12;
+const size_t longestMark = sizeof pngEnd;
 
 // An image cut short started as its format and does not yet end as it.
 bool imageUnfinished(const char* path, const struct stat& info) {
