@@ -3,9 +3,10 @@
 #include "ParticleSystem.h"
 #include "app/Shell.h"
 #include "compare/EffectCost.h"
-#include "platform/FileReplacement.h"
-#include "scripted/Statistics.h"
 #include "effects/Effects.h"
+#include "platform/FileReplacement.h"
+#include "scripted/JsonText.h"
+#include "scripted/Statistics.h"
 #include "workbench/Verbs.h"
 
 #include <GL/glew.h>
@@ -70,23 +71,6 @@ static double measureUpdate(const Shell& shell) {
 static std::string glText(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text ? (const char*)text : "unknown";
-}
-
-static std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out + "\"";
 }
 
 // Tables and JSON print the same figures with the same digits.

@@ -10,6 +10,8 @@ inline constexpr float narrowestFieldOfView = 0.0f;
 inline constexpr float widestFieldOfView = 150.0f;
 inline constexpr float zoomStep = 5.0f; // degrees a zoom key
 inline constexpr float defaultLight[3] = {4.0f, 0.0f, 5.0f};
+// The camera on +z at this distance, looking at the origin, y up.
+inline constexpr double cameraDistance = 20.0;
 // A relief a whole texture deep; perspectiveBias shifts the reference plane
 // by as much either way.
 inline constexpr float deepestRelief = 1.0f;
