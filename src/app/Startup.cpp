@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "accuracy/Accuracy.h"
 #include "app/Shell.h"
 #include "compare/ContactSheet.h"
 #include "console/Commands.h"
@@ -113,7 +114,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
 
 // The modes that draw into the window instead of showing it.
 static bool drawsScripted(const Options& options) {
-    return !options.screenshot.empty() || !options.contactSheet.empty() || options.benchmark > 0.0;
+    return !options.screenshot.empty() || !options.contactSheet.empty() ||
+           options.benchmark > 0.0 || !options.accuracy.empty();
 }
 
 // The display GLUT would open: -display's, else DISPLAY's.
@@ -178,6 +180,8 @@ int runScripted(const Options& options, const Shell& shell) {
             writeContactSheet(options.contactSheet, shownWidth, shownHeight, shell.drawScene);
         return judged(written && commandsRan);
     }
+    if (!options.accuracy.empty())
+        return judged(runAccuracy(options.accuracy) && commandsRan);
     bool measured = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell);
     return judged(measured && commandsRan);
 }

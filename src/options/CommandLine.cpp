@@ -368,6 +368,19 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
             ->excludes(compare)
             ->excludes(screenshot)
             ->excludes(benchmark);
+    CLI::Option* accuracy =
+        app.add_option(
+               "--accuracy", o.accuracy,
+               "measure each effect from 3 on against the exact relief in four fixed views "
+               "on every set, print a table, write it to FILE as JSON and beside it a sheet "
+               "of heat maps a set (FILE-setN.png), exit")
+            ->type_name("FILE")
+            ->check(outputFileValidator())
+            ->excludes(shader)
+            ->excludes(compare)
+            ->excludes(screenshot)
+            ->excludes(benchmark)
+            ->excludes(sheet);
     app.add_option("--json", o.json, "with --benchmark, also write the results to FILE as JSON")
         ->type_name("FILE")
         ->check(outputFileValidator())
@@ -382,9 +395,10 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
         ->excludes(benchmark)
         ->excludes(watch)
         ->excludes(sheet)
+        ->excludes(accuracy)
         ->excludes(console)
         ->excludes(exec);
-    console->excludes(screenshot)->excludes(benchmark)->excludes(sheet);
+    console->excludes(screenshot)->excludes(benchmark)->excludes(sheet)->excludes(accuracy);
     app.add_flag("--headless", o.headless,
                  "draw a scripted mode (or -e commands that end in quit) offscreen, through EGL, "
                  "whatever the display; without a display they do anyway")
@@ -392,6 +406,7 @@ static void defineOptions(CLI::App& app, Options& o, Texts& t) {
     screenshot->excludes(benchmark);
     screenshot->excludes(watch);
     sheet->excludes(watch);
+    accuracy->excludes(watch);
 }
 
 // Takes the window system's options out of argv; the rest is left for the
@@ -450,7 +465,7 @@ static int readMaterials(Texts& t, Options& o) {
 
 bool asksScriptedRun(const Options& o) {
     return o.check || !o.screenshot.empty() || !o.contactSheet.empty() || o.benchmark > 0.0 ||
-           endsInQuit(o.exec);
+           !o.accuracy.empty() || endsInQuit(o.exec);
 }
 
 // The commands of -e, checked as the console checks a line, once the sets
@@ -477,6 +492,8 @@ static int enterDataFolder(Options& o) {
         o.contactSheet = fs::absolute(o.contactSheet).string();
     if (!o.json.empty())
         o.json = fs::absolute(o.json).string();
+    if (!o.accuracy.empty())
+        o.accuracy = fs::absolute(o.accuracy).string();
     if (!o.data.empty() && chdir(o.data.c_str()) != 0) {
         reportUsageError("--data: cannot enter '" + o.data + "': " + std::strerror(errno));
         return usageError;

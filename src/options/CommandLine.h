@@ -30,6 +30,7 @@ struct Options {
     std::string contactSheet; // absolute; empty: no contact sheet
     double benchmark = 0.0;   // seconds per drawing method; 0: no benchmark
     std::string json;         // absolute; empty: no JSON
+    std::string accuracy;     // absolute: each effect's error as JSON; empty: not measured
     bool watch = false;       // apply saved shaders and images while running
     bool check = false;       // load and build everything, report, exit
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
