@@ -5,7 +5,7 @@
 #include "effects/Effects.h"
 #include "materials/Material.h"
 #include "platform/FileReplacement.h"
-#include "scripted/JsonText.h"
+#include "text/JsonText.h"
 #include "shaderdev.h"
 #include "workbench/Verbs.h"
 

@@ -1,6 +1,6 @@
 #include "accuracy/Measure.h"
 
-#include "scripted/Screenshot.h"
+#include "platform/FrameReadback.h"
 #include "shaderdev.h"
 #include "workbench/Verbs.h"
 

@@ -1,7 +1,7 @@
 #include "compare/ContactSheet.h"
 
 #include "png/PNGWriter.h"
-#include "scripted/Screenshot.h"
+#include "platform/FrameReadback.h"
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
 #include "effects/Effects.h"

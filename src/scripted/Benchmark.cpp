@@ -1,12 +1,12 @@
 #include "scripted/Benchmark.h"
 
 #include "ParticleSystem.h"
-#include "app/Shell.h"
-#include "compare/EffectCost.h"
-#include "effects/Effects.h"
+#include "scripted/Shell.h"
+#include "scripted/EffectCost.h"
 #include "platform/FileReplacement.h"
-#include "scripted/JsonText.h"
 #include "scripted/Statistics.h"
+#include "text/JsonText.h"
+#include "effects/Effects.h"
 #include "workbench/Verbs.h"
 
 #include <GL/glew.h>

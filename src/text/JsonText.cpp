@@ -1,4 +1,4 @@
-#include "scripted/JsonText.h"
+#include "text/JsonText.h"
 
 #include <cstdio>
 
