@@ -5,8 +5,8 @@
 #include "effects/Effects.h"
 #include "materials/Material.h"
 #include "platform/FileReplacement.h"
-#include "text/JsonText.h"
 #include "shaderdev.h"
+#include "text/JsonText.h"
 #include "workbench/Verbs.h"
 
 #include <GL/glew.h>

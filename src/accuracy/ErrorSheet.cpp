@@ -21,16 +21,16 @@ const int largestSide = 16384;
 const unsigned char background[channels] = {40, 40, 40};
 const unsigned char ink[channels] = {255, 255, 255};
 
-// The scale's colours at its stops, from no error to heatTop and more: dark
-// blues and purples for the small errors that rounding and sampling leave,
-// reds and yellows for a wrong picture.
+// The scale's colours at its stops, from no error to heatTop and more, each
+// brighter than the one before: dark blues and purples for the small errors
+// that rounding and sampling leave, reds and yellows for a wrong picture.
 struct Stop {
     int level;
     unsigned char rgb[channels];
 };
 const Stop stops[] = {
-    {0, {0, 0, 0}},      {4, {24, 24, 120}},   {16, {150, 30, 150}},
-    {32, {230, 50, 40}}, {48, {250, 190, 30}}, {heatTop, {255, 255, 255}},
+    {0, {0, 0, 0}},      {4, {30, 20, 110}},   {16, {140, 30, 140}},
+    {32, {230, 60, 50}}, {48, {250, 180, 30}}, {heatTop, {255, 255, 255}},
 };
 
 // How characters fit a line of room font pixels.

@@ -1,6 +1,6 @@
 #include "console/Console.h"
 
-#include "scripted/Shell.h"
+#include "accuracy/Accuracy.h"
 #include "effects/Effects.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
@@ -8,6 +8,7 @@
 #include "options/StateLine.h"
 #include "platform/WindowSystem.h"
 #include "scripted/Screenshot.h"
+#include "scripted/Shell.h"
 #include "text/NumberText.h"
 #include "text/Readers.h"
 #include "workbench/Verbs.h"
@@ -277,6 +278,8 @@ std::string confirmation(const Command& c) {
     case Verb::overlay:
         return "overlay " + onOff(overlayOn());
     case Verb::compare:
+        if (comparingReference())
+            return "compare " + std::to_string(leftEffect()) + ",reference";
         return comparing() ? "compare " + std::to_string(leftEffect()) + "," +
                                  std::to_string(selectedEffect())
                            : "compare off";
@@ -354,7 +357,9 @@ std::string runCommand(const Command& command) {
         setOverlay(command.on);
         break;
     case Verb::compare:
-        if (command.on)
+        if (command.on && command.reference)
+            compareWithReference((int)command.values[0]);
+        else if (command.on)
             compareEffects((int)command.values[0], (int)command.values[1]);
         else
             endComparison();
@@ -367,6 +372,12 @@ std::string runCommand(const Command& command) {
     case Verb::state:
         printLine(stateLine());
         break;
+    case Verb::accuracy: {
+        int effect = command.number != 0 ? command.number : selectedEffect();
+        if (!printViewError(effect))
+            return "accuracy: effect " + std::to_string(effect) + " could not be measured";
+        break;
+    }
     case Verb::screenshot:
     case Verb::wait:
     case Verb::frames:

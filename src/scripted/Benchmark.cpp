@@ -1,12 +1,12 @@
 #include "scripted/Benchmark.h"
 
 #include "ParticleSystem.h"
-#include "scripted/Shell.h"
-#include "scripted/EffectCost.h"
+#include "effects/Effects.h"
 #include "platform/FileReplacement.h"
+#include "scripted/EffectCost.h"
+#include "scripted/Shell.h"
 #include "scripted/Statistics.h"
 #include "text/JsonText.h"
-#include "effects/Effects.h"
 #include "workbench/Verbs.h"
 
 #include <GL/glew.h>
