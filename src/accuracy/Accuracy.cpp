@@ -58,6 +58,7 @@ std::string psnrText(const ColourError& e) {
     return e.equal ? "inf" : text;
 }
 
+// Tables and JSON print the same figures with the same digits.
 std::string figures(const ColourError& e) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f / %d / %s", e.mean, e.p99, psnrText(e).c_str());
@@ -157,20 +158,20 @@ void printSet(const SetResult& r, int width, int height) {
 
 void writeError(FILE* file, const FixedView& view, const ColourError& e) {
     std::fprintf(file,
-                 "{\"view\": %s, \"pixels\": %ld, \"mean\": %.3f, \"p99\": %d, \"largest\": %d, "
+                 "{\"view\": %s, \"pixels\": %ld, \"mean\": %.2f, \"p99\": %d, \"largest\": %d, "
                  "\"psnr\": ",
                  jsonString(view.name).c_str(), e.pixels, e.mean, e.p99, e.largest);
     if (e.equal)
         std::fprintf(file, "null}");
     else
-        std::fprintf(file, "%.2f}", e.psnr);
+        std::fprintf(file, "%.1f}", e.psnr);
 }
 
 // One line an effect, which scripts/error-chart reads.
 void writeEffect(FILE* file, int set, const EffectResult& e) {
     std::fprintf(file,
                  "    {\"effect\": %d, \"name\": %s, \"set\": %d, \"reference\": \"%s\", "
-                 "\"mean_of_views\": %.3f, \"views\": [",
+                 "\"mean_of_views\": %.2f, \"views\": [",
                  e.effect, jsonString(effectName(e.effect)).c_str(), set, reliefName(e.relief),
                  e.meanOfViews);
     for (int v = 0; v < fixedViewCount; v++) {
@@ -190,7 +191,7 @@ void writeSet(FILE* file, const SetResult& r) {
             continue;
         std::fprintf(file, "%s\"%s\": [", first ? "" : ", ", reliefName(reliefs[k]));
         for (int v = 0; v < fixedViewCount; v++)
-            std::fprintf(file, "%.1f%s", r.referenceMs[k][v], v + 1 < fixedViewCount ? ", " : "");
+            std::fprintf(file, "%.0f%s", r.referenceMs[k][v], v + 1 < fixedViewCount ? ", " : "");
         std::fprintf(file, "]");
         first = false;
     }

@@ -49,16 +49,44 @@ TEST(ColourError, MeanPercentileLargestAndPsnrOverTheCountedPixels) {
         {"equal", 10, {}, {}, 10, 0.0, 0, 0, inf},
         // One channel of one pixel in ten off by 10: a mean squared error of
         // 100 over 30 channels.
-        {"one channel", 10, {{3, 1, 10}}, {}, 10, 1.0, 10, 10,
+        {"one channel",
+         10,
+         {{3, 1, 10}},
+         {},
+         10,
+         1.0,
+         10,
+         10,
          10.0 * std::log10(255.0 * 255.0 / (100.0 / 30.0))},
         // In 200 pixels, two off: the 99th percentile is the 198th smallest
         // error, 0; a third off raises it to the third largest.
-        {"two in 200", 200, {{0, 0, 50}, {1, 0, 60}}, {}, 200, 0.55, 0, 60,
+        {"two in 200",
+         200,
+         {{0, 0, 50}, {1, 0, 60}},
+         {},
+         200,
+         0.55,
+         0,
+         60,
          10.0 * std::log10(255.0 * 255.0 / (6100.0 / 600.0))},
-        {"three in 200", 200, {{0, 0, 50}, {1, 0, 60}, {2, 2, 7}}, {}, 200, 0.585, 7, 60,
+        {"three in 200",
+         200,
+         {{0, 0, 50}, {1, 0, 60}, {2, 2, 7}},
+         {},
+         200,
+         0.585,
+         7,
+         60,
          10.0 * std::log10(255.0 * 255.0 / (6149.0 / 600.0))},
         // Pixels the surface does not cover count for nothing, however wrong.
-        {"uncounted", 4, {{0, 0, 100}, {1, 0, 4}}, {0, 2}, 2, 2.0, 4, 4,
+        {"uncounted",
+         4,
+         {{0, 0, 100}, {1, 0, 4}},
+         {0, 2},
+         2,
+         2.0,
+         4,
+         4,
          10.0 * std::log10(255.0 * 255.0 / (16.0 / 6.0))},
         {"none counted", 2, {{0, 0, 100}}, {0, 1}, 0, 0.0, 0, 0, inf},
     };
@@ -67,7 +95,8 @@ TEST(ColourError, MeanPercentileLargestAndPsnrOverTheCountedPixels) {
         std::vector<char> counted(c.pixels, 1);
         for (size_t p : c.uncounted)
             counted[p] = 0;
-        ColourError e = colourError(picture(c.pixels, 100, c.changes), picture(c.pixels, 100), counted);
+        ColourError e =
+            colourError(picture(c.pixels, 100, c.changes), picture(c.pixels, 100), counted);
         EXPECT_EQ(e.pixels, c.counted);
         EXPECT_DOUBLE_EQ(e.mean, c.mean);
         EXPECT_EQ(e.p99, c.p99);

@@ -72,7 +72,8 @@ TEST(ErrorSheet, ShrunkCellsKeepEveryWrongPixelAndColourOnlyTheSurface) {
     // by 3, the cells 267 by 34 on the sheet.
     const int width = 801, height = 101, shown = 267, shownHeight = 34;
     const size_t n = (size_t)width * height;
-    HeatCell wrongPixel{std::vector<unsigned char>(n, 0), std::vector<char>(n, 1),
+    HeatCell wrongPixel{std::vector<unsigned char>(n, 0),
+                        std::vector<char>(n, 1),
                         {"7 Parallax occlusion mapping", "head-on"}};
     wrongPixel.errors[(size_t)50 * width + 400] = 40;
     HeatCell uncovered{std::vector<unsigned char>(n, 200), std::vector<char>(n, 0), {"8"}};

@@ -5,12 +5,14 @@
 // shows where the edge's top projects).
 #include "accuracy/Accuracy.h"
 #include "accuracy/Measure.h"
+#include "compare/Compare.h"
 #include "main.h"
 #include "materials/Material.h"
 #include "platform/Offscreen.h"
 #include "png/PNGWriter.h"
 #include "workbench/Verbs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,46 @@ TEST(Reference, TwiceTheWorkMovesNoPixelByMoreThanALevel) {
                 Moved moved = movedBetween(once, twice);
                 EXPECT_LE(moved.largest, 1) << moved.pixels << " pixels moved by more than a level";
             }
+}
+
+// Beside the reference, the comparison shows left of the divider the selected
+// effect and right of it the reference, each pixel for pixel as drawn alone,
+// the shadowed reference (summed offscreen) as the lit one, in a view where
+// the two differ.
+TEST(Reference, TheComparisonShowsTheEffectLeftAndItsReferenceRight) {
+    selectSet(2);
+    showFixedView(1);
+    for (int effect : {7, 8}) {
+        SCOPED_TRACE("effect " + std::to_string(effect));
+        compareWithReference(effect);
+        setDivider(0.25);
+        SurfacePicture split, alone, reference;
+        ASSERT_TRUE(drawSurfacePicture(
+            [] {
+                drawComparison();
+                return true;
+            },
+            split));
+        ASSERT_TRUE(effectPicture(effect, alone));
+        ASSERT_TRUE(referencePicture(referenceOf(effect), reference));
+        endComparison();
+        const int divider = dividerColumn(side);
+        long leftOff = 0, rightOff = 0, differ = 0;
+        for (int y = 0; y < side; y++)
+            for (int x = 0; x < side; x++) {
+                // The divider's line covers its column and the one before.
+                if (x == divider || x == divider - 1)
+                    continue;
+                size_t p = ((size_t)y * side + x) * 3;
+                const SurfacePicture& expected = x < divider ? alone : reference;
+                bool same = std::equal(&split.rgb[p], &split.rgb[p] + 3, &expected.rgb[p]);
+                (x < divider ? leftOff : rightOff) += !same;
+                differ += !std::equal(&alone.rgb[p], &alone.rgb[p] + 3, &reference.rgb[p]);
+            }
+        EXPECT_EQ(leftOff, 0);
+        EXPECT_EQ(rightOff, 0);
+        EXPECT_GT(differ, 100) << "the view cannot tell the effect from its reference";
+    }
 }
 
 // A plateau, white and of the highest height, on the near half of the map
