@@ -67,6 +67,13 @@ sed -n 2p "$RW_OUT/out" | grep -q -- "--shader 5 .* --size 64x64$" || rw_fail "s
 [ "$(scene_diff "$shots/sequence.png" "$shots/five.png")" = 0 ] ||
     rw_fail "the sequence's screenshot is not program 5 after two frames"
 
+echo "headless: -e commands of a window that is not square"
+run_without unset --size 80x48 --method 3 -e "screenshot $shots/wide.png" -e state -e quit \
+    >"$RW_OUT/out" 2>"$RW_OUT/err" || rw_fail "the wide sequence ended with $?: $(cat "$RW_OUT/err")"
+[ "$(identify -format '%wx%h' "$shots/wide.png")" = 80x48 ] ||
+    rw_fail "the wide screenshot is $(identify -format '%wx%h' "$shots/wide.png")"
+sed -n 2p "$RW_OUT/out" | grep -q -- "--size 80x48$" || rw_fail "the wide state: $(cat "$RW_OUT/out")"
+
 echo "headless: --check as under the server"
 data=$RW_OUT/data
 rw_copy_data "$data"
