@@ -21,14 +21,10 @@ namespace {
 const int references = 2; // Relief::lit, Relief::shadowed
 const Relief reliefs[references] = {Relief::lit, Relief::shadowed};
 
-struct ViewResult {
-    ColourError error;
-};
-
 struct EffectResult {
     int effect;
     Relief relief;
-    ViewResult views[fixedViewCount];
+    ColourError views[fixedViewCount];
     double meanOfViews;
 };
 
@@ -101,7 +97,7 @@ bool measureView(int v, SetResult& result, std::vector<HeatCell>& cells, int& wi
         if (!effectPicture(e.effect, picture))
             return false;
         Measurement m = measureAgainst(picture, reference[(int)e.relief]);
-        e.views[v].error = m.error;
+        e.views[v] = m.error;
         cells[i * fixedViewCount + v] = heatCell(e.effect, e.relief, v, m);
     }
     return true;
@@ -120,8 +116,8 @@ bool measureSet(int set, const std::string& sheetBase, SetResult& result) {
             return false;
     for (EffectResult& e : result.effects) {
         e.meanOfViews = 0.0;
-        for (const ViewResult& view : e.views)
-            e.meanOfViews += view.error.mean / fixedViewCount;
+        for (const ColourError& view : e.views)
+            e.meanOfViews += view.mean / fixedViewCount;
     }
     std::string title = "Set " + result.name +
                         ": each effect's error against the reference, in 8-bit levels, a pixel's "
@@ -142,8 +138,8 @@ void printSet(const SetResult& r, int width, int height) {
     std::printf("\n");
     for (const EffectResult& e : r.effects) {
         std::printf("| %s | %s |", effectLabel(e.effect).c_str(), reliefName(e.relief));
-        for (const ViewResult& view : e.views)
-            std::printf(" %s |", figures(view.error).c_str());
+        for (const ColourError& view : e.views)
+            std::printf(" %s |", figures(view).c_str());
         std::printf(" %.2f |\n", e.meanOfViews);
     }
     for (int k = 0; k < references; k++) {
@@ -175,7 +171,7 @@ void writeEffect(FILE* file, int set, const EffectResult& e) {
                  e.effect, jsonString(effectName(e.effect)).c_str(), set, reliefName(e.relief),
                  e.meanOfViews);
     for (int v = 0; v < fixedViewCount; v++) {
-        writeError(file, fixedViews[v], e.views[v].error);
+        writeError(file, fixedViews[v], e.views[v]);
         std::fprintf(file, "%s", v + 1 < fixedViewCount ? ", " : "");
     }
     std::fprintf(file, "]}");

@@ -351,7 +351,9 @@ struct Program {
         shader.compileAndLink();
         built = shader.lastBuild().linked;
         if (!built)
-            std::fprintf(stderr, "rainwright: the reference does not build with %s\n",
+            std::fprintf(stderr,
+                         "rainwright: the reference does not build with %s (it needs "
+                         "GL_EXT_gpu_shader4 and GL_ARB_shader_texture_lod)\n",
                          vertexFiles[frameEffect - 1]);
         return built;
     }
@@ -381,8 +383,8 @@ struct Program {
     }
 };
 
-Program relief(fragmentSource);
-Program composite(compositeSource);
+Program reliefProgram(fragmentSource);
+Program compositeProgram(compositeSource);
 
 // A float picture of the viewport's size that the passes are summed into.
 struct Sum {
@@ -437,17 +439,17 @@ void heightMapSize(float size[2]) {
 }
 
 void writeUniforms(bool shadowed, double work, int passes) {
-    relief.setInt("colourMap", 0);
-    relief.setInt("normalMap", 1);
-    relief.setFloat("heightScale", textures_param[selectedTex][0]);
-    relief.setFloat("perspectiveBias", textures_param[selectedTex][1]);
-    relief.setInt("shadowed", shadowed ? 1 : 0);
-    relief.setFloat("skyDirections", (float)std::ceil(work * skyDirections));
-    relief.setFloat("lampSlices", (float)std::ceil(work * lampSlices));
-    relief.setFloat("passes", (float)passes);
+    reliefProgram.setInt("colourMap", 0);
+    reliefProgram.setInt("normalMap", 1);
+    reliefProgram.setFloat("heightScale", textures_param[selectedTex][0]);
+    reliefProgram.setFloat("perspectiveBias", textures_param[selectedTex][1]);
+    reliefProgram.setInt("shadowed", shadowed ? 1 : 0);
+    reliefProgram.setFloat("skyDirections", (float)std::ceil(work * skyDirections));
+    reliefProgram.setFloat("lampSlices", (float)std::ceil(work * lampSlices));
+    reliefProgram.setFloat("passes", (float)passes);
     float texels[2];
     heightMapSize(texels);
-    relief.setVector("texels", texels, 2);
+    reliefProgram.setVector("texels", texels, 2);
 }
 
 // Each pass into the float picture, added to what the ones before left; then
@@ -455,7 +457,7 @@ void writeUniforms(bool shadowed, double work, int passes) {
 bool drawShadowed(double work) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!composite.build() || !sum.prepare(viewport[2], viewport[3]))
+    if (!compositeProgram.build() || !sum.prepare(viewport[2], viewport[3]))
         return false;
     const int directions = (int)(std::ceil(work * skyDirections) + std::ceil(work * lampSlices));
     const int passes = (directions + directionsPerPass - 1) / directionsPerPass;
@@ -472,20 +474,20 @@ bool drawShadowed(double work) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     for (int pass = 0; pass < passes; pass++) {
-        relief.setFloat("pass", (float)pass);
-        drawSurfaceWith(relief.shader);
+        reliefProgram.setFloat("pass", (float)pass);
+        drawSurfaceWith(reliefProgram.shader);
     }
     glPopAttrib();
     glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)drawing);
 
     const float area[4] = {(float)viewport[0], (float)viewport[1], (float)viewport[2],
                            (float)viewport[3]};
-    composite.setInt("summed", (int)(summingUnit - GL_TEXTURE0));
-    composite.setVector("viewport", area, 4);
+    compositeProgram.setInt("summed", (int)(summingUnit - GL_TEXTURE0));
+    compositeProgram.setVector("viewport", area, 4);
     glActiveTexture(summingUnit);
     glBindTexture(GL_TEXTURE_2D, sum.texture);
     glActiveTexture(GL_TEXTURE0);
-    drawSurfaceWith(composite.shader);
+    drawSurfaceWith(compositeProgram.shader);
     glActiveTexture(summingUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -504,12 +506,12 @@ Relief referenceOf(int effect) {
 }
 
 bool drawReference(Relief which, double work) {
-    if (!initialized || !relief.build())
+    if (!initialized || !reliefProgram.build())
         return false;
     if (which == Relief::shadowed)
         return drawShadowed(work);
     writeUniforms(false, work, 1);
-    relief.setFloat("pass", 0.0f);
-    drawSurfaceWith(relief.shader);
+    reliefProgram.setFloat("pass", 0.0f);
+    drawSurfaceWith(reliefProgram.shader);
     return true;
 }

@@ -21,8 +21,10 @@ const char* reliefName(Relief relief);
 inline constexpr const char* shadowedMarker = "// accuracy: shadowed reference";
 Relief referenceOf(int effect);
 
-// The work of every search and every integral: 1 is converged (doubling it
-// moves no pixel by more than one level); the tests double it.
+// The work of the shadowed reference's integrals over the sky and the lamp:
+// at 1 they have converged (twice the directions move no pixel by more than
+// one level); the tests double it. The eye ray's crossing and the horizons
+// are exact: there is no work to double.
 inline constexpr double convergedWork = 1.0;
 
 // Draws the test surface with the reference in place of drawShader, under the
