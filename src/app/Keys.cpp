@@ -67,6 +67,10 @@ static std::vector<KeyBinding> bindings() {
          [](unsigned char) { toggleOverlay(); }},
         {"p", "p", "print the command line that starts the program showing this view",
          [](unsigned char) { printStateLine(); }},
+        {"g", "g",
+         "panel on or off: every setting and the program's uniforms as controls under the "
+         "mouse, its errors and warnings, the frame times",
+         [](unsigned char) { setPanel(!panelOn()); }},
     };
 }
 

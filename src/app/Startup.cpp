@@ -110,6 +110,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
         setRotation(options.rotation->data());
     if (options.overlay)
         setOverlay(true);
+    if (options.panel)
+        setPanel(true);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.
@@ -146,7 +148,7 @@ void startUp(const Options& options, const Shell& shell) {
     // that is loaded.
     addMaterials(options.materials);
     // What the watch and the check report includes the warnings of what built.
-    Shader::keepAllLogs = options.watch || options.mode == Mode::check;
+    Shader::keepAllLogs = options.watch || options.mode == Mode::check || options.panel;
     if (options.watch)
         startWatch();
     shownWidth = options.width;

@@ -278,6 +278,8 @@ std::string confirmation(const Command& c) {
         return "uniform " + c.text + (c.uniform.count ? " " + c.uniform.text : " cleared");
     case Verb::overlay:
         return "overlay " + onOff(overlayOn());
+    case Verb::panel:
+        return "panel " + onOff(panelOn());
     case Verb::compare:
         if (comparingReference())
             return "compare " + std::to_string(leftEffect()) + ",reference";
@@ -356,6 +358,9 @@ std::string runCommand(const Command& command) {
         break;
     case Verb::overlay:
         setOverlay(command.on);
+        break;
+    case Verb::panel:
+        setPanel(command.on);
         break;
     case Verb::compare:
         if (command.on && command.reference)

@@ -59,6 +59,7 @@ const VerbInfo verbs[] = {
     {"uniforms", Verb::uniforms, Takes::nothing, "uniforms", 0, 0},
     {"screenshot", Verb::screenshot, Takes::file, "screenshot FILE", 0, 0},
     {"overlay", Verb::overlay, Takes::onOff, "overlay on|off", 0, 0},
+    {"panel", Verb::panel, Takes::onOff, "panel on|off", 0, 0},
     {"compare", Verb::compare, Takes::pairOrOff, "compare A,B|A,reference|off", 0, 0},
     {"divider", Verb::divider, Takes::number, "divider SHARE", 0, 1},
     {"state", Verb::state, Takes::nothing, "state", 0, 0},
@@ -96,6 +97,8 @@ std::vector<std::string> doings(const CommandLimits& limits) {
         "prints the selected program's active uniforms, one line",
         "writes the next frame to FILE, as --screenshot writes it",
         "the text overlay",
+        "the panel: every setting and the selected program's uniforms as controls, its errors, "
+        "the frame times",
         "effect A left of a divider, effect B (selected) right of it, each " + effects +
             "; A,reference: effect A (selected) beside the relief it imitates, drawn exactly "
             "(slow); "

@@ -27,6 +27,7 @@ enum class Verb {
     uniforms,
     screenshot,
     overlay,
+    panel,
     compare,
     divider,
     state,
@@ -40,7 +41,7 @@ enum class Verb {
 struct Command {
     Verb verb = Verb::help;
     int number = 0;         // shader, set (0: the next), method, frames, accuracy (0: the selected)
-    bool on = false;        // orbit, animate, overlay, compare
+    bool on = false;        // orbit, animate, overlay, panel, compare
     bool reference = false; // compare A,reference
     char axis = 'z';        // view
     double seconds = 0.0;   // wait

@@ -5,6 +5,7 @@
 #include "live/Watch.h"
 #include "materials/Material.h"
 #include "overlay/Overlay.h"
+#include "shader/Shader.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -22,6 +23,7 @@ bool referenceRight = false;
 double divider = middleDivider;
 
 int announcedSet = 0; // the set the last line said was shown
+bool panelShown = false;
 
 // Where the keys ] and [ stand: the depth the steps started from and how
 // many were taken, for the set whose depth they last gave.
@@ -284,6 +286,16 @@ void toggleOverlay() {
 
 bool overlayOn() {
     return overlayShown();
+}
+
+void setPanel(bool shown) {
+    if (shown)
+        Shader::keepAllLogs = true;
+    panelShown = shown;
+}
+
+bool panelOn() {
+    return panelShown;
 }
 
 void reload() {

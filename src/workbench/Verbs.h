@@ -106,5 +106,10 @@ void setOverlay(bool shown);
 void toggleOverlay();
 bool overlayOn();
 
+// The panel (key g): drawn over the frame while shown. From the first time it
+// is shown the warnings of what builds are kept for it.
+void setPanel(bool shown);
+bool panelOn();
+
 // Keys r and R: every program rebuilt from its files.
 void reload();
