@@ -2,7 +2,7 @@
 
 #include "ParticleSystem.h"
 #include "Trackball.h"
-#include "live/Watch.h"
+#include "live/LiveReload.h"
 #include "materials/Material.h"
 #include "overlay/Overlay.h"
 #include "shader/Shader.h"

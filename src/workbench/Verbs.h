@@ -4,6 +4,8 @@
 // other unit writes the workbench's selection or its parameters.
 #pragma once
 
+#include "materials/MaterialOption.h"
+
 // The view's defaults and limits, each named once.
 inline constexpr float defaultFieldOfView = 45.0f; // degrees
 inline constexpr float narrowestFieldOfView = 0.0f;
@@ -14,7 +16,7 @@ inline constexpr float defaultLight[3] = {4.0f, 0.0f, 5.0f};
 inline constexpr double cameraDistance = 20.0;
 // A relief a whole texture deep; perspectiveBias shifts the reference plane
 // by as much either way.
-inline constexpr float deepestRelief = 1.0f;
+inline constexpr float deepestRelief = largestDepth;
 inline constexpr double reliefStep = 1.1; // keys ] and [
 inline constexpr int drawMethods = 3;
 inline constexpr const char* drawMethodNames[drawMethods] = {"lit spheres", "camera-facing quads",
