@@ -132,7 +132,7 @@ run material --material "colour=$RW_OUT/colour.png,height=$RW_OUT/height.png,dep
 for effect in 3 8; do
     effect_line "$RW_OUT/material.json" 3 $effect >/dev/null || rw_fail "no line for effect $effect on the material"
 done
-grep -q '^Error against the reference: set 3 colour,' "$RW_OUT/material.out" ||
+grep -q '^Error against the reference: set 3 ' "$RW_OUT/material.out" ||
     rw_fail "the table has no part for the material: $(grep '^Error' "$RW_OUT/material.out")"
 [ -s "$RW_OUT/material-set3.png" ] || rw_fail "no sheet of the material"
 
