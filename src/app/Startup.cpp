@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "accuracy/Accuracy.h"
 #include "compare/ContactSheet.h"
 #include "console/Console.h"
 #include "live/LiveReload.h"
@@ -85,7 +86,9 @@ static void applyPresets(const Options& options, const Shell& shell) {
         placeLight(options.light->data());
     if (options.effect)
         selectEffect(*options.effect);
-    if (options.compare)
+    if (options.compare && options.compareReference)
+        compareWithReference((*options.compare)[0]);
+    else if (options.compare)
         compareEffects((*options.compare)[0], (*options.compare)[1]);
     if (options.divider)
         setDivider(*options.divider);
@@ -118,7 +121,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
 
 // The modes that draw into the window instead of showing it.
 static bool drawsPicture(Mode mode) {
-    return mode == Mode::screenshot || mode == Mode::contactSheet || mode == Mode::benchmark;
+    return mode == Mode::screenshot || mode == Mode::contactSheet || mode == Mode::benchmark ||
+           mode == Mode::accuracy;
 }
 
 // The display GLUT would open: -display's, else DISPLAY's.
@@ -187,6 +191,8 @@ int runScripted(const Options& options, const Shell& shell) {
         return judged(
             runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell) &&
             commandsRan);
+    case Mode::accuracy:
+        return judged(runAccuracy(options.accuracy) && commandsRan);
     default:
         // A sequence run to its quit has done what it was for.
         return judged(commandsRan);
