@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "compare/Compare.h"
 #include "console/Console.h"
+#include "effects/NewEffect.h"
 #include "live/LiveReload.h"
 #include "live/ResourceCheck.h"
 #include "options/CommandLine.h"
@@ -290,6 +291,8 @@ int main(int argc, char** argv) {
     int status = parseCommandLine(argc, argv, options, helpFooter());
     if (status != goOn)
         return status;
+    if (options.mode == Mode::newEffect)
+        return writeNewEffect(options.newEffectFrom, options.newEffect) ? 0 : 1;
     if (options.watch || options.mode == Mode::check)
         turnOffShaderCaches();
     if (!runsOffscreen(options))

@@ -5,6 +5,7 @@
 
 #include <GL/glu.h>
 #include <cstdio>
+#include <memory>
 
 bool initialized = false;
 int textures[maxSets][2] = {};
@@ -13,6 +14,9 @@ Shader shaders[numberOfShaders];
 int selectedTex = 0;
 int selectedShader = 0;
 void (*shaderUpdated)(int k) = nullptr;
+// After shaders: destroyed before them at exit.
+static std::unique_ptr<Shader> addedShaders[maxShaders - numberOfShaders];
+static int shaderTotal = numberOfShaders;
 
 int registerImage(const char* filename) {
     PNGImage anImage(filename);
@@ -93,6 +97,25 @@ void selectShader(int shader) {
     updateSelectedShader();
 }
 
+void selectProgram(int k) {
+    if (k >= 0 && k < shaderTotal)
+        selectedShader = k;
+    updateSelectedShader();
+}
+
+Shader& shaderOf(int k) {
+    return k < numberOfShaders ? shaders[k] : *addedShaders[k - numberOfShaders];
+}
+
+int shaderCount() {
+    return shaderTotal;
+}
+
+int addShader() {
+    addedShaders[shaderTotal - numberOfShaders] = std::make_unique<Shader>();
+    return shaderTotal++;
+}
+
 void updateSelectedShader() {
     updateShader(selectedShader);
 }
@@ -101,7 +124,7 @@ void updateShader(int k) {
     if (!initialized)
         return;
 
-    Shader& shader = shaders[k];
+    Shader& shader = shaderOf(k);
     int location = shader.getVariableLocation(workbenchUniforms[0]);
     if (location >= 0)
         shader.setIntVariable(location, 0);
@@ -134,7 +157,7 @@ void drawShader() {
 }
 
 void drawShaderOf(int k) {
-    drawSurfaceWith(shaders[k]);
+    drawSurfaceWith(shaderOf(k));
 }
 
 void drawSurfaceWith(Shader& shader) {

@@ -17,6 +17,9 @@ inline constexpr const char* fragmentFiles[] = {
     "shaders/shader5.frag", "shaders/shader6.frag", "shaders/shader7.frag", "shaders/shader8.frag",
 };
 inline constexpr int numberOfShaders = (int)std::size(vertexFiles);
+// Room for the shipped programs and eight more (the user's effects,
+// effects/AddedEffects.h).
+inline constexpr int maxShaders = numberOfShaders + 8;
 inline constexpr const char* textureFiles[][2] = {
     {"images/1-heightmap.png", "images/1-normalmap.png"},
     {"images/2-heightmap.png", "images/2-normalmap.png"},
@@ -52,6 +55,17 @@ void drawShader();
 // The test surface drawn by program k, as drawShader draws it with the
 // selected one.
 void drawShaderOf(int k);
+
+// The programs: shaders[k] for the shipped ones, then those added after them.
+// An added program is made only when one is asked for, so that a run without
+// makes no GL call more, not even at exit.
+Shader& shaderOf(int k);
+int shaderCount();
+// A new program after the others, not built; its index. At most maxShaders.
+int addShader();
+// Program k selected, then its uniforms written, as selectShader does for
+// the digits' programs; k beyond the programs changes nothing.
+void selectProgram(int k);
 // The test surface drawn by any program, as drawShaderOf draws it.
 void drawSurfaceWith(Shader& shader);
 

@@ -1,5 +1,6 @@
 #include "accuracy/Reference.h"
 
+#include "effects/Effects.h"
 #include "platform/GLSupport.h"
 #include "shaderdev.h"
 
@@ -10,9 +11,6 @@
 
 namespace {
 
-// The effect whose vertex stage, and so whose texture-space frame, the
-// reference shares.
-const int frameEffect = 7;
 // The shipped effects that are measured against the shadowed reference.
 const int shadowedEffect = 8;
 
@@ -327,7 +325,7 @@ const GLenum summingUnit = GL_TEXTURE2; // beside the surface's two maps
 
 // Effect N's program, as effects/Effects numbers them.
 const Shader& programOf(int effect) {
-    return shaders[effect - 1];
+    return shaderOf(effect - 1);
 }
 
 struct Program {

@@ -3,6 +3,7 @@
 #include "accuracy/Accuracy.h"
 #include "compare/ContactSheet.h"
 #include "console/Console.h"
+#include "effects/AddedEffects.h"
 #include "live/LiveReload.h"
 #include "live/ResourceCheck.h"
 #include "materials/Material.h"
@@ -147,6 +148,7 @@ void startUp(const Options& options, const Shell& shell) {
     // Found once, before the watch starts, so that it follows every file
     // that is loaded.
     addMaterials(options.materials);
+    addEffects(options.effects);
     // What the watch and the check report includes the warnings of what built.
     Shader::keepAllLogs = options.watch || options.mode == Mode::check || options.panel;
     if (options.watch)
@@ -157,6 +159,7 @@ void startUp(const Options& options, const Shell& shell) {
         awaitWindow();
     shell.init(options.width, options.height);
     loadMaterials();
+    loadAddedPrograms();
     if (options.mode == Mode::check)
         return;
     if (options.watch)

@@ -1,25 +1,22 @@
 #include "compare/ContactSheet.h"
 
-#include "png/PNGWriter.h"
+#include "effects/Effects.h"
 #include "platform/FrameReadback.h"
+#include "png/PNGWriter.h"
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
-#include "effects/Effects.h"
 #include "workbench/Verbs.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-static const int columns = 4;
-static const int rows = 2;
-static_assert(columns * rows == numberOfShaders, "one cell for each program");
 static const int channels = 3;
 static const int gap = 4;                 // pixels
 static const int cellWidthPerPixel = 240; // a font pixel grows by one every so many
 static const int largestPixel = 4;
-static const int margin = 2;          // font pixels around the text
-static const int lineSpacing = 3;     // font pixels between lines
+static const int margin = 2;      // font pixels around the text
+static const int lineSpacing = 3; // font pixels between lines
 static const unsigned char background[channels] = {40, 40, 40};
 static const unsigned char ink[channels] = {255, 255, 255};
 
@@ -60,19 +57,30 @@ std::vector<std::string> labelLines(int k, const SheetLayout& layout) {
     return wrap(effectLabel(k + 1), (size_t)lineLength(layout));
 }
 
+// Twice as many columns as rows, near enough: the eight shipped effects
+// four by two, sixteen six by three.
+int sheetColumns(int cells) {
+    int columns = 1;
+    while (columns * columns < 2 * cells)
+        columns++;
+    return columns;
+}
+
 SheetLayout sheetLayout(int cellWidth, int cellHeight) {
     SheetLayout layout;
     layout.cellWidth = cellWidth;
     layout.cellHeight = cellHeight;
     layout.gap = gap;
+    layout.columns = sheetColumns(effectCount());
+    layout.rows = (effectCount() + layout.columns - 1) / layout.columns;
     layout.pixel = std::clamp(cellWidth / cellWidthPerPixel, 1, largestPixel);
     size_t lines = 0;
-    for (int k = 0; k < numberOfShaders; k++)
+    for (int k = 0; k < effectCount(); k++)
         lines = std::max(lines, labelLines(k, layout).size());
     layout.labelHeight =
         (int)lines * layout.lineHeight() + (2 * margin - lineSpacing) * layout.pixel;
-    layout.width = columns * cellWidth + (columns + 1) * gap;
-    layout.height = rows * (cellHeight + layout.labelHeight) + (rows + 1) * gap;
+    layout.width = layout.columns * cellWidth + (layout.columns + 1) * gap;
+    layout.height = layout.rows * (cellHeight + layout.labelHeight) + (layout.rows + 1) * gap;
     return layout;
 }
 
@@ -149,7 +157,7 @@ class Sheet {
 // Each program's scene into its cell, with its label under it.
 static bool drawCells(Sheet& sheet, int width, int height, void (*drawScene)()) {
     std::vector<unsigned char> frame;
-    for (int k = 0; k < numberOfShaders; k++) {
+    for (int k = 0; k < effectCount(); k++) {
         selectEffect(k + 1);
         drawScene();
         if (!readFrame(width, height, frame))

@@ -1,7 +1,8 @@
-// The eight programs in one picture: each drawn as the window's scene (the
-// surface, the rain, the light marker; no meter) under the same view, light
-// and texture set, in a grid of four columns and two rows with a gap around
-// every cell, each labelled in the strip under it with its key and name.
+// Every effect in one picture: each drawn as the window's scene (the surface,
+// the rain, the light marker; no meter) under the same view, light and
+// texture set, in a grid chosen for their count (four columns and two rows
+// for the shipped eight) with a gap around every cell, each labelled in the
+// strip under it with its number and name.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 // Where everything goes on a sheet of cells of the window's size.
 struct SheetLayout {
     int cellWidth, cellHeight; // pixels, the window's size
+    int columns, rows;         // of cells, one an effect, the last row's filled from the left
     int gap;                   // pixels around and between the cells
     int pixel;                 // picture pixels a font pixel
     int labelHeight;           // pixels of the strip under each cell
@@ -24,12 +26,14 @@ struct SheetLayout {
     int lineHeight() const;
 };
 
+// The columns of a sheet of that many cells.
+int sheetColumns(int cells);
 SheetLayout sheetLayout(int cellWidth, int cellHeight);
 
 // Program k's label ("1 Colour map"), broken into the lines that fit its cell.
 std::vector<std::string> labelLines(int k, const SheetLayout& layout);
 
-// Draws the eight programs with drawScene into the width by height back
+// Draws every effect with drawScene into the width by height back
 // buffer, each with its program selected, and writes the sheet to fileName
 // as an 8-bit RGB PNG. The selection is put back as it was. Returns false,
 // after a message on standard error, when a frame could not be read back,

@@ -1,5 +1,6 @@
 #include "effects/Effects.h"
 
+#include "effects/AddedEffects.h"
 #include "shaderdev.h"
 
 #include <iterator>
@@ -21,11 +22,11 @@ static_assert(std::size(shippedNames) == numberOfShaders, "one name for each pro
 } // namespace
 
 int effectCount() {
-    return numberOfShaders;
+    return shaderCount();
 }
 
 const std::string& effectName(int effect) {
-    return shippedNames[effect - 1];
+    return effect <= numberOfShaders ? shippedNames[effect - 1] : addedEffectName(effect - 1);
 }
 
 std::string effectLabel(int effect) {

@@ -1,8 +1,13 @@
 // The effects the workbench shows, numbered from 1 as the keys and commands
-// name them: the shipped programs (shaders[effect - 1], digit keys 1 to 8).
+// name them: the shipped programs (shaders[effect - 1], digit keys 1 to 8),
+// then the user's own (AddedEffects.h), shaderOf(effect - 1).
 #pragma once
 
 #include <string>
+
+// The effect whose vertex stage sets up the texture-space frame, which an
+// effect of the user's given by its fragment source alone is drawn with.
+inline constexpr int frameEffect = 7;
 
 int effectCount();
 const std::string& effectName(int effect);

@@ -52,10 +52,12 @@ std::string lowered(std::string word) {
 // Where a log's lines go: one stage's file and source, or both files of a
 // program (no source) when the log does not say which stage; a line number
 // then stays in the message. The source is replayed at the first of Mesa's
-// places in it: most logs have none, or are empty.
+// places in it: most logs have none, or are empty. A source whose includes
+// were expanded has the map of its files.
 class Stage {
   public:
-    Stage(std::string file, const std::string* source) : file(std::move(file)), source_(source) {}
+    Stage(std::string file, const std::string* source, const SourceMap* map = nullptr)
+        : file(std::move(file)), source_(source), map_(map) {}
 
     bool hasSource() const { return source_ != nullptr; }
 
@@ -65,10 +67,21 @@ class Stage {
         return *mesa_;
     }
 
+    // The file of a line: of the source's text (Mesa's places, replayed), or
+    // as the compiler numbers it (the other drivers').
+    std::string fileOf(int& line, bool numbered) const {
+        if (!map_)
+            return file;
+        SourceMap::Line at = numbered ? map_->ofNumber(line) : map_->ofTextLine(line);
+        line = at.line;
+        return map_->files()[at.file].shown;
+    }
+
     const std::string file;
 
   private:
     const std::string* source_;
+    const SourceMap* map_;
     std::unique_ptr<MesaSource> mesa_;
 };
 
@@ -118,8 +131,9 @@ class Locator {
     }
 
     // Drivers give line 0 and column 0 for what has no place in the file. A
-    // severity word alone (AMD's "WARNING: ") says nothing.
-    void located(Place at, const std::string& severity, std::string message) {
+    // severity word alone (AMD's "WARNING: ") says nothing. A place is in
+    // the source's text, replayed, or as the compiler numbers lines.
+    void located(Place at, const std::string& severity, std::string message, bool numbered = true) {
         if (at.line <= 0 && message.empty())
             return;
         std::string place = stage_->file;
@@ -128,8 +142,9 @@ class Locator {
             message = "line " + std::to_string(at.line) + ": " + message;
         } else if (at.line > 0) {
             line = at.line;
-            place += ":" + std::to_string(at.line) +
-                     (at.column > 0 ? ":" + std::to_string(at.column) : "");
+            place = stage_->fileOf(line, numbered);
+            place +=
+                ":" + std::to_string(line) + (at.column > 0 ? ":" + std::to_string(at.column) : "");
         }
         add({place, severity, message, line});
     }
@@ -143,7 +158,8 @@ class Locator {
                 at = preprocessor ? stage_->mesa().preprocessorPlace(at.line, at.column)
                                   : stage_->mesa().compilerPlace(at.line, at.column);
             std::string word = m[4];
-            located(at, word, preprocessor ? "preprocessor " + word + ": " + m[5].str() : m[5]);
+            located(at, word, preprocessor ? "preprocessor " + word + ": " + m[5].str() : m[5],
+                    !stage_->hasSource());
         } else if (std::regex_match(text, m, nvidiaLine)) {
             located({number(m[1]), 0}, m[2], m[3].matched ? m[3].str() + ": " + m[4].str() : m[4]);
         } else if (std::regex_match(text, m, upperLine)) {
@@ -216,8 +232,8 @@ Diagnostics& Diagnostics::operator+=(const Diagnostics& more) {
 }
 
 Diagnostics locateCompileLog(const std::string& file, const std::string& source,
-                             const std::string& log) {
-    Stage stage(file, &source);
+                             const std::string& log, const SourceMap* map) {
+    Stage stage(file, &source, map);
     Locator locator(stage);
     eachLine(log, [&](const std::string& text) {
         if (text.empty() || std::regex_match(text, sectionHeader))
@@ -230,8 +246,10 @@ Diagnostics locateCompileLog(const std::string& file, const std::string& source,
 
 Diagnostics locateLinkLog(const std::string& vertexFile, const std::string& vertexSource,
                           const std::string& fragmentFile, const std::string& fragmentSource,
-                          const std::string& log) {
-    Stage vertex(vertexFile, &vertexSource), fragment(fragmentFile, &fragmentSource);
+                          const std::string& log, const SourceMap* vertexMap,
+                          const SourceMap* fragmentMap) {
+    Stage vertex(vertexFile, &vertexSource, vertexMap);
+    Stage fragment(fragmentFile, &fragmentSource, fragmentMap);
     Stage both(vertexFile + ", " + fragmentFile, nullptr);
     Locator locator(both);
     eachLine(log, [&](const std::string& text) {

@@ -4,6 +4,8 @@
 // PowerVR; docs/diagnostics.md lists their forms.
 #pragma once
 
+#include "effects/Includes.h"
+
 #include <string>
 #include <vector>
 
@@ -25,12 +27,15 @@ struct Diagnostics {
 // string. Mesa counts columns in its preprocessed text; with SOURCE they
 // become the file's, counting a tab as one column. Blank lines are left out;
 // a line that runs on from the one before (Mesa's lone ".") is joined to it.
+// Where SOURCE is FILE's text with its includes expanded, MAP places each line
+// in the file it came from.
 Diagnostics locateCompileLog(const std::string& file, const std::string& source,
-                             const std::string& log);
+                             const std::string& log, const SourceMap* map = nullptr);
 
 // The log of a link of the two stages. Where the log says which stage a line
 // is about (NVIDIA's "Vertex info" and "Fragment info" sections), the line is
 // placed in that stage's file; the others follow "VERTEX, FRAGMENT: ".
 Diagnostics locateLinkLog(const std::string& vertexFile, const std::string& vertexSource,
                           const std::string& fragmentFile, const std::string& fragmentSource,
-                          const std::string& log);
+                          const std::string& log, const SourceMap* vertexMap = nullptr,
+                          const SourceMap* fragmentMap = nullptr);

@@ -1,6 +1,7 @@
 #include "live/InputFiles.h"
 
 #include "ParticleSystem.h"
+#include "effects/AddedEffects.h"
 #include "materials/Material.h"
 #include "shaderdev.h"
 
@@ -11,6 +12,7 @@ namespace {
 // Entries stay where they are as more come: what is handed out stays valid.
 std::deque<InputFile> files;
 int materialFilesTaken = 0;
+int effectFilesTaken = 0;
 
 InputFile source(int k, InputFile::Kind stage) {
     const char* path = stage == InputFile::vertexSource ? vertexFiles[k] : fragmentFiles[k];
@@ -35,12 +37,23 @@ void takeMaterialFiles() {
                          materialOfFile(materialFilesTaken)});
 }
 
+// The added effects keep the list of their files; those found since are taken.
+void takeEffectFiles() {
+    const InputFile::Kind kinds[] = {InputFile::vertexSource, InputFile::fragmentSource,
+                                     InputFile::includedSource};
+    for (; effectFilesTaken < effectFileCount(); effectFilesTaken++) {
+        const EffectFile& file = effectFile(effectFilesTaken);
+        files.push_back({kinds[file.role], file.path, file.program, -1, -1, -1});
+    }
+}
+
 } // namespace
 
 int inputFileCount() {
     if (files.empty())
         listWorkbenchFiles();
     takeMaterialFiles();
+    takeEffectFiles();
     return (int)files.size();
 }
 

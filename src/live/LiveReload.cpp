@@ -1,5 +1,6 @@
 #include "live/LiveReload.h"
 
+#include "effects/AddedEffects.h"
 #include "live/Diagnostics.h"
 #include "live/FileWatch.h"
 #include "live/InputFiles.h"
@@ -24,7 +25,8 @@ bool watching = false;
 std::vector<int> followed;
 
 bool isSource(const InputFile& file) {
-    return file.kind == InputFile::vertexSource || file.kind == InputFile::fragmentSource;
+    return file.kind == InputFile::vertexSource || file.kind == InputFile::fragmentSource ||
+           file.kind == InputFile::includedSource;
 }
 
 void followNewFiles() {
@@ -88,9 +90,10 @@ bool compiles(GLenum stage, const std::string& source, std::string& log) {
 
 // A saved source that fails to compile only at its end, wherever it was
 // cut, is the first part of a save made in several opens, as scripts and
-// some tools write: it waits, unbuilt and unsaid, until its file settles.
+// some tools write: it waits, unbuilt and unsaid, until its file settles. An
+// included file is no stage of its own to compile: its save is applied.
 bool cutShort(const SavedFile& saved, const InputFile& source) {
-    if (saved.settled || !hasShaderPrograms())
+    if (saved.settled || !hasShaderPrograms() || source.kind == InputFile::includedSource)
         return false;
     GLenum stage =
         source.kind == InputFile::vertexSource ? GL_VERTEX_SHADER_ARB : GL_FRAGMENT_SHADER_ARB;
@@ -114,8 +117,15 @@ void reportProgram(int k) {
     fputs(locatedDiagnostics(k).lines.c_str(), stderr);
 }
 
-// Rebuilds program k from the saved sources read, and the ones it had.
+// Rebuilds program k from the saved sources read, and the ones it had; an
+// added effect's with its includes read again.
 void rebuildProgram(int k, const SavedFile* vertex, const SavedFile* fragment) {
+    if (isAddedProgram(k)) {
+        rebuildAddedProgram(k, vertex ? &vertex->text : nullptr,
+                            fragment ? &fragment->text : nullptr);
+        fflush(stdout);
+        return;
+    }
     Shader& shader = shaders[k];
     if (vertex)
         shader.loadVertexShaderFromString(vertex->text);
@@ -166,7 +176,8 @@ void reloadImage(const InputFile& image) {
 // The saves of one tick by what their files are read for, each file's
 // "reloaded" line said once however many things it serves.
 struct Saves {
-    std::vector<const SavedFile*> vertex, fragment; // by program; null where not saved
+    std::vector<const SavedFile*> vertex, fragment;      // by program; null where not saved
+    std::vector<std::vector<const SavedFile*>> included; // by program: files it includes
     std::vector<std::pair<const SavedFile*, const InputFile*>> images;
     std::vector<const SavedFile*> maps;
     std::vector<bool> materials; // by material
@@ -188,6 +199,11 @@ void sortSave(const SavedFile& saved, const InputFile& file, Saves& saves) {
     case InputFile::fragmentSource:
         saves.fragment[file.program] = &saved;
         break;
+    case InputFile::includedSource:
+        // A file the program once included, and no longer does, changes nothing.
+        if (addedProgramIncludes(file.program, file.path))
+            saves.included[file.program].push_back(&saved);
+        break;
     case InputFile::image:
         saves.images.push_back({&saved, &file});
         break;
@@ -198,14 +214,17 @@ void sortSave(const SavedFile& saved, const InputFile& file, Saves& saves) {
     }
 }
 
-// Both sources of a program saved together (a checkout) build it once.
+// Both sources of a program saved together (a checkout), and the files they
+// include, build it once.
 void applySources(int k, Saves& saves) {
     const SavedFile *vertex = saves.vertex[k], *fragment = saves.fragment[k];
-    if (!vertex && !fragment)
+    if (!vertex && !fragment && saves.included[k].empty())
         return;
     for (const SavedFile* saved : {vertex, fragment})
         if (saved)
             saves.sayReloaded(saved);
+    for (const SavedFile* saved : saves.included[k])
+        saves.sayReloaded(saved);
     rebuildProgram(k, vertex, fragment);
     reportProgram(k);
 }
@@ -237,8 +256,9 @@ void applySavedFiles() {
     if (saved.empty())
         return;
     Saves saves;
-    saves.vertex.assign(numberOfShaders, nullptr);
-    saves.fragment.assign(numberOfShaders, nullptr);
+    saves.vertex.assign(shaderCount(), nullptr);
+    saves.fragment.assign(shaderCount(), nullptr);
+    saves.included.assign(shaderCount(), {});
     saves.materials.assign(materialCount(), false);
     for (const SavedFile& file : saved) {
         std::vector<const InputFile*> entries = entriesOf(file.file);
@@ -249,7 +269,7 @@ void applySavedFiles() {
         for (const InputFile* entry : entries)
             sortSave(file, *entry, saves);
     }
-    for (int k = 0; k < numberOfShaders; k++)
+    for (int k = 0; k < shaderCount(); k++)
         applySources(k, saves);
     for (const auto& image : saves.images) {
         saves.sayReloaded(image.first);
@@ -262,12 +282,15 @@ void applySavedFiles() {
 void reportRebuiltPrograms() {
     if (!watching)
         return;
-    for (int k = 0; k < numberOfShaders; k++)
+    for (int k = 0; k < shaderCount(); k++)
         reportProgram(k);
     updateWindowTitle();
 }
 
 void reportStartUp() {
+    // What the effects include is known once they are loaded.
+    if (watching)
+        followNewFiles();
     reportResources();
     updateWindowTitle();
 }

@@ -1,5 +1,7 @@
 #include "live/MesaSource.h"
 
+#include "effects/Includes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -503,15 +505,19 @@ class Replay {
             defineNumber("GL_ES", 1);
     }
 
-    // "#line N": the preprocessor gives the next line N; the compiler too from
-    // GLSL 3.30 and ES 3.00 on, N + 1 before.
+    // "#line N [SOURCE]": the preprocessor gives the next line N; the
+    // compiler too from GLSL 3.30 and ES 3.00 on, N + 1 before. __FILE__ is
+    // the source string's number.
     void renumber(const std::vector<Token>& rest, int endLine) {
         size_t n = skipSpaces(rest, 0);
         if (n == rest.size() || rest[n].kind != Number)
             return;
         int number = (int)std::clamp(numberValue(rest[n].text), 0LL, (long long)largestNumber);
         renumbered_.push_back({endLine + 1, number - (endLine + 1)});
-        nextNumber_ = (es_ ? version_ >= 300 : version_ >= 330) ? number : number + 1;
+        nextNumber_ = lineDirectiveNamesNextLine(version_, es_) ? number : number + 1;
+        n = skipSpaces(rest, n + 1);
+        if (n < rest.size() && rest[n].kind == Number)
+            source_ = std::clamp(numberValue(rest[n].text), 0LL, (long long)largestNumber);
     }
 
     // The tokens with every macro expanded, as the preprocessor expands them;
@@ -561,7 +567,8 @@ class Replay {
             std::find(name.hide.begin(), name.hide.end(), name.text) != name.hide.end())
             return false;
         if (name.text == "__LINE__" || name.text == "__FILE__") {
-            out = {made(Number, name.text == "__LINE__" ? std::to_string(line) : "0", name)};
+            out = {made(Number, std::to_string(name.text == "__LINE__" ? (long long)line : source_),
+                        name)};
             return true;
         }
         const Macro* macro = findMacro(name.text);
@@ -652,6 +659,7 @@ class Replay {
     int version_ = 110;
     bool es_ = false;
     int nextNumber_ = 1;
+    long long source_ = 0; // the source string's number, as #line gave it
 };
 
 // A column past the end of the characters continues from the last one.

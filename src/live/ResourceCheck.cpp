@@ -1,6 +1,7 @@
 #include "live/ResourceCheck.h"
 
 #include "ParticleSystem.h"
+#include "effects/AddedEffects.h"
 #include "live/Diagnostics.h"
 #include "materials/Material.h"
 #include "platform/GLSupport.h"
@@ -59,12 +60,12 @@ static int imageCount() {
 }
 
 bool programBuilt(int k) {
-    return shaders[k].lastBuild().linked;
+    return shaderOf(k).lastBuild().linked && !(isAddedProgram(k) && addedIncludeFailed(k));
 }
 
 int countFailures() {
     int failures = (int)imagesNotLoaded().size();
-    for (int k = 0; k < numberOfShaders; k++)
+    for (int k = 0; k < shaderCount(); k++)
         failures += programBuilt(k) ? 0 : 1;
     return failures + materialFailures();
 }
@@ -74,11 +75,11 @@ void reportFailureCount(int failures) {
         return;
     if (materialCount() == 0)
         fprintf(stderr, "rainwright: %d of the %d images and %d programs did not load or build\n",
-                failures, imageCount(), numberOfShaders);
+                failures, imageCount(), shaderCount());
     else
         fprintf(stderr,
                 "rainwright: %d of the %d images, %d programs and %d %s did not load or build\n",
-                failures, imageCount(), numberOfShaders, materialCount(),
+                failures, imageCount(), shaderCount(), materialCount(),
                 materialCount() == 1 ? "material" : "materials");
 }
 
@@ -102,59 +103,96 @@ static Diagnostics withError(Diagnostics located, const std::string& file, const
     return located;
 }
 
+// One stage's file as the reports name it: the program's own, or an added
+// effect's main file with the map of what it includes.
+struct StageFile {
+    std::string name;
+    const SourceMap* map;
+    bool unreadable; // its last read failed
+};
+
 // One stage: a file that could not be read, the errors of a failed compile,
 // or the warnings of one that succeeded.
-static Diagnostics stageDiagnostics(const std::string& file, const std::string& source,
-                                    bool unreadable, bool compiled, const std::string& log) {
-    if (unreadable && !compiled)
-        return said(file, "error", "cannot be read");
+static Diagnostics stageDiagnostics(const StageFile& file, const std::string& source, bool compiled,
+                                    const std::string& log) {
+    if (file.unreadable && !compiled)
+        return said(file.name, "error", "cannot be read");
     Diagnostics out;
-    if (unreadable)
-        out = said(file, "warning", "cannot be read; the source read before is built");
-    Diagnostics located = locateCompileLog(file, source, log);
-    out += compiled ? located : withError(located, file, "does not compile");
+    if (file.unreadable)
+        out = said(file.name, "warning", "cannot be read; the source read before is built");
+    Diagnostics located = locateCompileLog(file.name, source, log, file.map);
+    out += compiled ? located : withError(located, file.name, "does not compile");
+    return out;
+}
+
+// An added effect's stage as its last load left it.
+static StageFile addedFile(int k, bool fragment) {
+    const StageLoad& stage = addedStage(k, fragment);
+    return {stage.file.shown, &stage.expansion.map, stage.unreadable};
+}
+
+// The includes of an added effect's load that failed: nothing was built.
+static Diagnostics includeErrors(int k) {
+    Diagnostics out;
+    for (bool fragment : {false, true}) {
+        const std::optional<IncludeError>& e = addedStage(k, fragment).expansion.error;
+        if (e)
+            out += said(e->file + ":" + std::to_string(e->line) + ":" + std::to_string(e->column),
+                        "error", e->message.c_str());
+    }
     return out;
 }
 
 // Made from the record of program k's last build.
 static Diagnostics locate(int k) {
-    const std::string& vertex = sourcePath(k, InputFile::vertexSource);
-    const std::string& fragment = sourcePath(k, InputFile::fragmentSource);
-    if (!hasShaderPrograms())
-        return said(vertex + ", " + fragment, "error", "the GL cannot run GLSL programs");
-    const Shader& shader = shaders[k];
+    const Shader& shader = shaderOf(k);
     const BuildRecord& build = shader.lastBuild();
-    Diagnostics out = stageDiagnostics(vertex, shader.vertexCode(), build.vertexUnreadable,
-                                       build.vertexCompiled, build.vertexLog);
+    bool added = isAddedProgram(k);
+    StageFile vertex =
+        added ? addedFile(k, false)
+              : StageFile{sourcePath(k, InputFile::vertexSource), nullptr, build.vertexUnreadable};
+    StageFile fragment = added ? addedFile(k, true)
+                               : StageFile{sourcePath(k, InputFile::fragmentSource), nullptr,
+                                           build.fragmentUnreadable};
+    const std::string both = vertex.name + ", " + fragment.name;
+    if (!hasShaderPrograms())
+        return said(both, "error", "the GL cannot run GLSL programs");
+    if (added && addedIncludeFailed(k))
+        return includeErrors(k);
+    Diagnostics out =
+        stageDiagnostics(vertex, shader.vertexCode(), build.vertexCompiled, build.vertexLog);
     if (build.fragmentTried)
-        out += stageDiagnostics(fragment, shader.fragmentCode(), build.fragmentUnreadable,
-                                build.fragmentCompiled, build.fragmentLog);
+        out += stageDiagnostics(fragment, shader.fragmentCode(), build.fragmentCompiled,
+                                build.fragmentLog);
     if (build.vertexCompiled && build.fragmentCompiled) {
-        Diagnostics located = locateLinkLog(vertex, shader.vertexCode(), fragment,
-                                            shader.fragmentCode(), build.linkLog);
-        out +=
-            build.linked ? located : withError(located, vertex + ", " + fragment, "does not link");
+        Diagnostics located =
+            locateLinkLog(vertex.name, shader.vertexCode(), fragment.name, shader.fragmentCode(),
+                          build.linkLog, vertex.map, fragment.map);
+        out += build.linked ? located : withError(located, both, "does not link");
     }
     return out;
 }
 
-// The located diagnostics of each program, and the build they were made of.
+// The located diagnostics of each program, and the build and load they were
+// made of: an added effect's load that fails builds nothing.
 struct Located {
     bool made = false;
-    unsigned build = 0;
+    unsigned build = 0, load = 0;
     Diagnostics diagnostics;
 };
-static Located located[numberOfShaders];
+static Located located[maxShaders];
 
 const Diagnostics& locatedDiagnostics(int k) {
-    unsigned build = shaders[k].lastBuild().number;
-    if (!located[k].made || located[k].build != build)
-        located[k] = {true, build, locate(k)};
-    return located[k].diagnostics;
+    unsigned build = shaderOf(k).lastBuild().number;
+    unsigned load = isAddedProgram(k) ? addedLoads(k) : 0;
+    Located& l = located[k];
+    if (!l.made || l.build != build || l.load != load)
+        l = {true, build, load, locate(k)};
+    return l.diagnostics;
 }
 
 std::string firstBuildError() {
-    for (int k = 0; k < numberOfShaders; k++)
+    for (int k = 0; k < shaderCount(); k++)
         if (!programBuilt(k))
             return locatedDiagnostics(k).firstError;
     return "";
@@ -168,7 +206,7 @@ bool reportResources() {
         putchar('\n');
     fflush(stdout);
     bool allBuilt = true;
-    for (int k = 0; k < numberOfShaders; k++) {
+    for (int k = 0; k < shaderCount(); k++) {
         fputs(locatedDiagnostics(k).lines.c_str(), stderr);
         allBuilt = programBuilt(k) && allBuilt;
     }

@@ -21,7 +21,8 @@ int* workbenchTexture(const InputFile& image);
 // A texture with a level 0 of some width. Leaves the active unit's 2D binding
 // as it was.
 bool imageLoaded(const InputFile& image);
-// Program k (0 to numberOfShaders - 1) linked in its last build.
+// Program k (0 to shaderCount() - 1) linked in its last build, and for an
+// added effect's, its last load found every include.
 bool programBuilt(int k);
 
 // Images that did not load, programs that did not build and materials left out.

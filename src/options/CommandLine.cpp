@@ -1,5 +1,6 @@
 #include "options/CommandLine.h"
 
+#include "effects/AddedEffects.h"
 #include "effects/Effects.h"
 #include "options/Commands.h"
 #include "platform/FrameReadback.h"
@@ -114,6 +115,40 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
                numberText(defaultDepth) + ") and bias=B (default -depth/2)")
         ->type_name("MATERIAL")
         ->allow_extra_args(false);
+    app.add_option_function<std::vector<std::string>>(
+           "--effect",
+           [&](const std::vector<std::string>& texts) {
+               if ((int)texts.size() > maxAddedEffects)
+                   check("--effect", "given " + std::to_string(texts.size()) +
+                                         " times; there is room for " +
+                                         std::to_string(maxAddedEffects));
+               for (const std::string& text : texts) {
+                   o.effects.emplace_back();
+                   std::string error;
+                   if (!readEffectOption(text, o.effects.back(), error))
+                       check("--effect", quoted(text, std::string::npos) + " " + error);
+               }
+           },
+           "one more effect from your own sources, " + std::to_string(numberOfShaders + 1) +
+               " and up, up to " + std::to_string(maxAddedEffects) + " times: FRAG (with effect " +
+               std::to_string(frameEffect) +
+               "'s vertex stage), VERT,FRAG, or DIR/NAME for NAME.vert and NAME.frag; name=TEXT "
+               "(default the file's name); #include \"FILE\" in them")
+        ->type_name("SOURCE[,name=TEXT]")
+        ->allow_extra_args(false);
+    CLI::Option* newEffect =
+        app.add_option_function<std::vector<std::string>>(
+               "--new-effect",
+               [&](const std::vector<std::string>& texts) {
+                   check("--new-effect", readWhole(texts[0], 1, numberOfShaders, o.newEffectFrom));
+                   std::string error;
+                   if (!readSourceName(texts[1], o.newEffect, error))
+                       check("--new-effect", error);
+               },
+               "write NAME.vert and NAME.frag, copies of shipped effect N's sources, to start an "
+               "effect of your own from; overwrites nothing; exit")
+            ->type_name("N NAME")
+            ->expected(2);
     addOption(app, "--method", "N",
               "start with drawing method N: 1 spheres, 2 quads, 3 sprites (keys q, w, e)",
               [&](const std::string& text) {
@@ -270,6 +305,9 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
     console->excludes(screenshot)->excludes(benchmark)->excludes(sheet)->excludes(accuracy);
     screenshot->excludes(benchmark)->excludes(watch);
     sheet->excludes(watch);
+    for (CLI::Option* mode :
+         {checkFlag, screenshot, sheet, benchmark, accuracy, watch, console, exec})
+        newEffect->excludes(mode);
 }
 
 // Takes the window system's options out of argv; the rest is left for the
@@ -302,7 +340,8 @@ void reportUsageError(const std::string& what) {
 // The values whose range the options make, and the commands of -e, which
 // name those values too.
 std::string readLater(const Later& later, Options& o) {
-    const CommandLimits limits = {effectCount(), numberOfSets + (int)o.materials.size()};
+    const CommandLimits limits = {effectCount() + (int)o.effects.size(),
+                                  numberOfSets + (int)o.materials.size()};
     int value = 0, a = 0, b = 0;
     if (!later.effect.empty()) {
         std::string error = readWhole(later.effect, 1, limits.effects, value);
@@ -343,7 +382,8 @@ std::string readLater(const Later& later, Options& o) {
 
 // What the run does; a quit before the picture or table is made says so.
 std::string decideMode(Options& o, bool check) {
-    o.mode = check                     ? Mode::check
+    o.mode = o.newEffectFrom > 0       ? Mode::newEffect
+             : check                   ? Mode::check
              : !o.screenshot.empty()   ? Mode::screenshot
              : !o.contactSheet.empty() ? Mode::contactSheet
              : o.benchmark > 0.0       ? Mode::benchmark

@@ -3,6 +3,7 @@
 // instead of the interactive run. Every field's default is the program's plain start.
 #pragma once
 
+#include "effects/EffectOption.h"
 #include "materials/Material.h"
 #include "options/Commands.h"
 
@@ -20,6 +21,7 @@ enum class Mode {
     benchmark,    // --benchmark
     accuracy,     // --accuracy
     script,       // -e commands that end in quit
+    newEffect,    // --new-effect: write a new effect's files, exit without a window
 };
 
 struct Options {
@@ -52,6 +54,9 @@ struct Options {
     std::string accuracy;                  // absolute: the JSON of each effect's error
     bool watch = false;                    // apply saved shaders and images while running
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
+    std::vector<EffectOption> effects;     // effects 9 and up, each as given and found
+    int newEffectFrom = 0;                 // --new-effect N NAME: the shipped effect N
+    SourceFile newEffect;                  // and NAME, absolute and as given
     bool headless = false;                 // draw offscreen, whatever the display
     bool console = false;                  // read commands from standard input
     std::vector<std::string> exec;         // commands to run after start-up, in order

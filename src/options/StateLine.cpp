@@ -1,5 +1,6 @@
 #include "options/StateLine.h"
 
+#include "effects/AddedEffects.h"
 #include "materials/Material.h"
 #include "platform/WindowSystem.h"
 #include "text/NumberText.h"
@@ -107,6 +108,8 @@ std::string stateLine() {
         add(words, "--data", dataFolder);
     for (int m = 0; m < materialCount(); m++)
         add(words, "--material", materialText(m));
+    for (int k = numberOfShaders; k < shaderCount(); k++)
+        add(words, "--effect", effectOptionText(addedEffectOption(k)));
     // Until the workbench has written its uniforms into a program, the
     // start-up program draws with the GL's initial values: --shader and the
     // rest would write them. A comparison writes them every frame.

@@ -122,7 +122,7 @@ static void printCostTable(int width, int height, const EffectCosts& costs) {
     std::printf("\n\n");
     std::printf("| Effect | Frames | Median ms | 95th percentile ms | Relative to effect 1 |\n");
     std::printf("|---|---|---|---|---|\n");
-    for (int k = 0; k < numberOfShaders; k++)
+    for (int k = 0; k < costs.count; k++)
         printCostRow(effectLabel(k + 1), costs.effects[k]);
     if (costs.compared)
         printCostRow(comparisonLabel(costs), costs.comparison);
@@ -139,11 +139,11 @@ static void writeCostsJson(FILE* file, const EffectCosts& costs) {
                  costs.whyWallClock ? jsonString(costs.whyWallClock).c_str() : "null",
                  costs.set + 1);
     std::fprintf(file, " \"effects\": [\n");
-    for (int k = 0; k < numberOfShaders; k++) {
+    for (int k = 0; k < costs.count; k++) {
         std::fprintf(file, "  {\"effect\": %d, \"name\": %s, ", k + 1,
                      jsonString(effectName(k + 1)).c_str());
         writeCostJson(file, costs.effects[k]);
-        std::fprintf(file, "%s\n", k + 1 < numberOfShaders ? "," : "");
+        std::fprintf(file, "%s\n", k + 1 < costs.count ? "," : "");
     }
     std::fprintf(file, " ]");
     if (costs.compared) {

@@ -1,6 +1,7 @@
 #include "scripted/EffectCost.h"
 
 #include "compare/Compare.h"
+#include "effects/Effects.h"
 #include "platform/Clock.h"
 #include "platform/GLSupport.h"
 #include "scripted/Statistics.h"
@@ -134,7 +135,8 @@ EffectCosts measureEffectCosts(double seconds, int width, int height) {
     glEnable(GL_LIGHTING);
     setFillingView(width, height);
     const int selected = selectedEffect();
-    for (int k = 0; k < numberOfShaders; k++) {
+    costs.count = effectCount();
+    for (int k = 0; k < costs.count; k++) {
         selectEffect(k + 1);
         costs.effects[k] = measure(timer, drawShader, seconds);
     }
@@ -147,8 +149,8 @@ EffectCosts measureEffectCosts(double seconds, int width, int height) {
     restoreView();
     glPopAttrib();
 
-    for (SurfaceCost& cost : costs.effects)
-        cost.relative = relativeTo(cost, costs.effects[0]);
+    for (int k = 0; k < costs.count; k++)
+        costs.effects[k].relative = relativeTo(costs.effects[k], costs.effects[0]);
     if (costs.compared)
         costs.comparison.relative = relativeTo(costs.comparison, costs.effects[0]);
     return costs;

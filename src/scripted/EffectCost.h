@@ -17,9 +17,10 @@ struct EffectCosts {
     const char* clock;        // "GL_ARB_timer_query" or "wall clock"
     const char* whyWallClock; // why not the GL's timer queries; null when they served
     int set;                  // the texture set drawn, an index of textures[]
-    SurfaceCost effects[numberOfShaders];
+    int count;                // effects timed: every effect there is
+    SurfaceCost effects[maxShaders];
     bool compared;   // the comparison was on: its split surface is timed too
-    int left, right; // its programs, indices of shaders[]
+    int left, right; // its programs, indices of shaderOf()
     SurfaceCost comparison;
 };
 

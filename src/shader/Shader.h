@@ -82,6 +82,10 @@ class Shader {
     friend struct ShaderInspector; // lets the tests read the private state
 };
 
+// Reads a source file whole into dest, as the Shader's file loaders do: 0, or
+// -1 when it cannot be read, dest left as it was.
+int readShaderFile(const std::string& filename, std::string& dest);
+
 // Print the GL's info log of a shader or program object, if it has one.
 void printShaderInfoLog(int _handle);
 void printProgramInfoLog(int _handle);

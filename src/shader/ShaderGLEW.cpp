@@ -64,9 +64,13 @@ static std::ostream& logStream() {
     return Shader::logsOnStandardError ? std::cerr : std::cout;
 }
 
+int Shader::loadShaderFile(const std::string& filename, std::string& dest) {
+    return readShaderFile(filename, dest);
+}
+
 // A file too large to be a source is read no further than the limit and
 // counts as one that cannot be read; only it is said.
-int Shader::loadShaderFile(const std::string& filename, std::string& dest) {
+int readShaderFile(const std::string& filename, std::string& dest) {
     std::string why;
     FileRead read = readRegularFile(filename.c_str(), largestShaderSource, dest, why);
     if (read == FileRead::tooLarge) {

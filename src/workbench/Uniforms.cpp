@@ -192,7 +192,7 @@ struct Setting {
     double before[4]; // the program's value before the setting, given back when it is cleared
 };
 
-std::vector<Setting> settings[numberOfShaders];
+std::vector<Setting> settings[maxShaders];
 bool written = false;
 
 Setting* findSetting(int k, const std::string& name) {
@@ -219,7 +219,7 @@ bool holds(const double current[mostComponents], const Setting& setting) {
 // own, a value set since) is what clearing gives back.
 void writeSettings(int k) {
     written = true;
-    GLuint program = shaders[k].getHandle();
+    GLuint program = shaderOf(k).getHandle();
     if (settings[k].empty() || program == 0 || !hasShaderPrograms())
         return;
     for (Setting& setting : settings[k]) {
@@ -248,7 +248,7 @@ std::string clearUniform(int k, const std::string& name) {
     Setting* setting = findSetting(k, name);
     if (!setting)
         return quoted(name) + " of " + programName(k) + " is not set";
-    GLuint program = shaders[k].getHandle();
+    GLuint program = shaderOf(k).getHandle();
     ActiveUniform uniform;
     if (hasShaderPrograms() && program != 0 && findActive(program, name, uniform) &&
         uniform.glType == setting->type)
@@ -273,7 +273,7 @@ std::string setUniformOf(int effect, const std::string& name, const UniformValue
         return clearUniform(k, name);
     if (!hasShaderPrograms())
         return "this GL runs no GLSL programs";
-    GLuint program = shaders[k].getHandle();
+    GLuint program = shaderOf(k).getHandle();
     if (program == 0)
         return programName(k) + " is not built: it has no uniforms";
     ActiveUniform uniform;
@@ -301,7 +301,7 @@ std::string setUniformOf(int effect, const std::string& name, const UniformValue
 std::vector<UniformState> selectedUniforms() {
     std::vector<UniformState> states;
     const int k = selectedShader;
-    GLuint program = shaders[k].getHandle();
+    GLuint program = shaderOf(k).getHandle();
     if (!hasShaderPrograms() || program == 0)
         return states;
     for (const ActiveUniform& uniform : activeUniforms(program)) {
@@ -331,7 +331,7 @@ std::vector<UniformState> selectedUniforms() {
 
 std::string describeUniforms() {
     const int k = selectedShader;
-    GLuint program = shaders[k].getHandle();
+    GLuint program = shaderOf(k).getHandle();
     if (!hasShaderPrograms() || program == 0)
         return "uniforms: none (" + programName(k) + " is not built)";
     std::string line;

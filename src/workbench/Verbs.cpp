@@ -2,6 +2,8 @@
 
 #include "ParticleSystem.h"
 #include "Trackball.h"
+#include "effects/AddedEffects.h"
+#include "effects/Effects.h"
 #include "live/LiveReload.h"
 #include "materials/Material.h"
 #include "overlay/Overlay.h"
@@ -64,9 +66,16 @@ void handViewState(const ViewState& state) {
 }
 
 void selectEffect(int effect) {
-    // As its digit key selects it.
-    selectShader(effect);
+    // A shipped one as its digit key selects it.
+    if (effect <= numberOfShaders)
+        selectShader(effect);
+    else
+        selectProgram(effect - 1);
     noteSetShown();
+}
+
+void stepEffect() {
+    selectEffect(selectedEffect() % effectCount() + 1);
 }
 
 int selectedEffect() {
@@ -256,7 +265,7 @@ void toggleComparison() {
         endComparison();
         return;
     }
-    int before = selectedEffect() == 1 ? numberOfShaders : selectedEffect() - 1;
+    int before = selectedEffect() == 1 ? effectCount() : selectedEffect() - 1;
     compareEffects(before, selectedEffect());
 }
 
@@ -300,5 +309,6 @@ bool panelOn() {
 
 void reload() {
     loadShaders();
+    loadAddedPrograms();
     reportRebuiltPrograms();
 }

@@ -45,6 +45,8 @@ void handViewState(const ViewState& state);
 // The effect (1 to effectCount()) and the texture set (1 to setCount()).
 void selectEffect(int effect);
 int selectedEffect();
+// Key n: the next effect, round to the first.
+void stepEffect();
 // The set; a material's set that did not load is not shown: false after a
 // line on standard error.
 bool selectSet(int set);
@@ -113,5 +115,6 @@ bool overlayOn();
 void setPanel(bool shown);
 bool panelOn();
 
-// Keys r and R: every program rebuilt from its files.
+// Keys r and R: every program rebuilt from its files, the added effects' after
+// the shipped ones.
 void reload();
