@@ -100,7 +100,8 @@ bool findSources(const std::vector<std::string>& paths, EffectOption& option, st
         option.vertex = first;
         if (!readSourceName(paths[1], option.fragment, error))
             return false;
-    } else if (fs::is_directory(first.path, failure) || !exists(first)) {
+    } else if (fs::is_directory(first.path, failure) ||
+               (!exists(first) && !fs::path(first.path).has_extension())) {
         if (!findPair(first, option, error))
             return false;
     } else if (fs::path(first.path).extension() == ".vert") {

@@ -17,8 +17,8 @@ struct EffectOption {
 
 // Reads SOURCE[,name=TEXT]. SOURCE is FRAG, a fragment source drawn with
 // effect frameEffect's vertex stage; VERT,FRAG; or DIR/NAME, a folder or a
-// base name that finds NAME.vert and NAME.frag (NAME.frag alone: with
-// frameEffect's vertex stage). Relative paths are taken from the working
+// base name (no extension) that finds NAME.vert and NAME.frag (NAME.frag
+// alone: with frameEffect's vertex stage). Relative paths are taken from the working
 // directory now. False, with what is wrong in error, when the text is
 // malformed or a source it names cannot be read.
 bool readEffectOption(const std::string& text, EffectOption& option, std::string& error);

@@ -37,9 +37,52 @@ SourceMap::Line SourceMap::ofNumber(int number) const {
 
 namespace {
 
-const std::regex includeLine(R"(^[ \t]*#[ \t]*include\b(.*)$)");
-const std::regex quotedName(R"re(^[ \t]*"([^"]+)"[ \t]*(//.*|/\*.*\*/[ \t]*)?$)re");
+// Lines are read by hand: a regular expression recurses for each character
+// of a line, and a long one would exhaust the stack.
 const std::regex versionLine(R"(^#[ \t]*version[ \t]+(\d+)(?:[ \t]+(\w+))?)");
+const size_t longestVersionLine = 100;
+const size_t none = std::string::npos;
+
+size_t skipBlanks(const std::string& line, size_t i) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        i++;
+    return i;
+}
+
+// Where the rest of an #include line starts, after the word; none when the
+// line is no #include.
+size_t afterInclude(const std::string& line) {
+    size_t i = skipBlanks(line, 0);
+    if (i == line.size() || line[i] != '#')
+        return none;
+    i = skipBlanks(line, i + 1);
+    if (line.compare(i, 7, "include") != 0)
+        return none;
+    i += 7;
+    bool longerWord = i < line.size() && (std::isalnum((unsigned char)line[i]) || line[i] == '_');
+    return longerWord ? none : i;
+}
+
+// "FILE" from `from` on, with nothing but blanks or a comment after it; the
+// column of its opening quote.
+bool quotedName(const std::string& line, size_t from, std::string& name, int& column) {
+    size_t open = skipBlanks(line, from);
+    if (open == line.size() || line[open] != '"')
+        return false;
+    size_t close = line.find('"', open + 1);
+    if (close == none || close == open + 1)
+        return false;
+    size_t after = skipBlanks(line, close + 1);
+    if (line.compare(after, 2, "/*") == 0) {
+        size_t end = line.find("*/", after + 2);
+        after = end == none ? end : skipBlanks(line, end + 2);
+    }
+    if (after != line.size() && line.compare(after, 2, "//") != 0)
+        return false;
+    name = line.substr(open + 1, close - open - 1);
+    column = (int)open + 1;
+    return true;
+}
 
 int lineCount(const std::string& text) {
     int lines = (int)std::count(text.begin(), text.end(), '\n');
@@ -64,8 +107,8 @@ bool commentOpenAfter(const std::string& line, bool open) {
     return open;
 }
 
-// Each line of TEXT without its line end, 1-based, and whether it is an
-// #include: one outside a block comment.
+// Each line of TEXT without its line end, 1-based, and where the rest of an
+// #include starts (none where it is none): one outside a block comment.
 template <typename Visit> void eachLine(const std::string& text, Visit visit) {
     bool inComment = false;
     size_t at = 0;
@@ -75,9 +118,7 @@ template <typename Visit> void eachLine(const std::string& text, Visit visit) {
         at = end + 1;
         if (!content.empty() && content.back() == '\r')
             content.pop_back();
-        std::smatch m;
-        bool include = !inComment && std::regex_match(content, m, includeLine);
-        if (!visit(content, line, include ? &m : nullptr))
+        if (!visit(content, line, inComment ? none : afterInclude(content)))
             return;
         inComment = commentOpenAfter(content, inComment);
     }
@@ -103,7 +144,7 @@ void versionOf(const std::string& text, int& version, bool& es) {
         i += text[i] == '*' ? 2 : 1;
     }
     std::smatch m;
-    std::string line = text.substr(i, text.find('\n', i) - i);
+    std::string line = text.substr(i, std::min(text.find('\n', i) - i, longestVersionLine));
     if (!std::regex_search(line, m, versionLine))
         return;
     version = (int)std::min(std::stol(m[1].str().substr(0, 6)), 100000L);
@@ -141,28 +182,26 @@ class Expander {
 
   private:
     void expand(int file, const std::string& text, std::vector<std::string>& chain) {
-        eachLine(text, [&](const std::string& content, int line, const std::smatch* include) {
-            if (include)
-                this->include(file, line, content, (*include)[1].str(), include->position(1),
-                              chain);
+        eachLine(text, [&](const std::string& content, int line, size_t rest) {
+            if (rest != none)
+                include(file, line, content, rest, chain);
             else
                 emit(content, file, line);
             return !out_.error;
         });
     }
 
-    void include(int file, int line, const std::string& content, const std::string& rest,
-                 size_t restAt, std::vector<std::string>& chain) {
+    void include(int file, int line, const std::string& content, size_t rest,
+                 std::vector<std::string>& chain) {
         const SourceFile& from = map_.files_[file];
-        std::smatch m;
-        if (!std::regex_match(rest, m, quotedName)) {
+        std::string name;
+        int column = 0; // the opening quote's
+        if (!quotedName(content, rest, name, column)) {
             int hash = (int)content.find('#') + 1;
             fail(from, line, hash,
                  "#include takes a file name in double quotes: #include \"FILE\"");
             return;
         }
-        int column = (int)(restAt + m.position(1)); // the opening quote's
-        std::string name = m[1];
         std::string head = "#include \"" + name + "\": ";
         SourceFile named = resolve(from, name);
         note(named);
@@ -252,8 +291,8 @@ class Expander {
 Expansion expandIncludes(const SourceFile& main, const std::string& text) {
     Expansion out{"", SourceMap(main), {}, std::nullopt};
     bool includes = false;
-    eachLine(text, [&](const std::string&, int, const std::smatch* include) {
-        includes = include != nullptr;
+    eachLine(text, [&](const std::string&, int, size_t rest) {
+        includes = rest != none;
         return !includes;
     });
     if (!includes) {
