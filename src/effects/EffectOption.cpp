@@ -55,11 +55,12 @@ bool exists(const SourceFile& file) {
     return fs::exists(file.path, failure);
 }
 
-bool readable(const SourceFile& file, std::string& error) {
+// The file is named unless it is the whole option, which the message names.
+bool readable(const SourceFile& file, const std::string& text, std::string& error) {
     std::string why;
     int fd = openRegularFile(file.path.c_str(), &why);
     if (fd < 0) {
-        error = "'" + file.shown + "' cannot be read: " + why;
+        error = (file.shown == text ? "" : "'" + file.shown + "' ") + "cannot be read: " + why;
         return false;
     }
     close(fd);
@@ -110,8 +111,8 @@ bool findSources(const std::vector<std::string>& paths, EffectOption& option, st
     } else {
         option.fragment = first;
     }
-    return (option.vertex.path.empty() || readable(option.vertex, error)) &&
-           readable(option.fragment, error);
+    return (option.vertex.path.empty() || readable(option.vertex, option.text, error)) &&
+           readable(option.fragment, option.text, error);
 }
 
 } // namespace
