@@ -1,14 +1,15 @@
 // The user's effects in a real GL context: faults seeded in included files,
 // two levels down, before and after GLSL 3.30's change of #line, located by
 // this machine's compiler's own log at their file, line and column; an
-// effect after the shipped eight selected and given the workbench's
-// uniforms; an #include that fails keeping the program built before, said
-// once at its line, until a fixed file builds again.
+// effect after the shipped eight selected, given the workbench's uniforms
+// and named by the overlay; an #include that fails keeping the program built
+// before, said once at its line, until a fixed file builds again.
 #include "effects/AddedEffects.h"
 #include "GLTest.h"
 #include "effects/Effects.h"
 #include "live/Diagnostics.h"
 #include "live/ResourceCheck.h"
+#include "overlay/Overlay.h"
 #include "shaderdev.h"
 #include "workbench/Verbs.h"
 
@@ -183,6 +184,7 @@ TEST_F(AddedEffect, IsTheNinthEffectSelectedAndGivenTheUniforms) {
     selectEffect(9);
     EXPECT_EQ(selectedShader, added);
     EXPECT_EQ(selectedEffect(), 9);
+    EXPECT_EQ(overlayLines(0.0f)[0], "9 paint");
     setDepth(0.5f);
     GLuint program = shaderOf(added).getHandle();
     float depth = 0.0f;

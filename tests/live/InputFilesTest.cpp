@@ -1,21 +1,28 @@
 // The files the program reads, each with what it is read for: the programs'
 // sources by program and stage, the images by texture, then the materials'
-// maps as materials are added, also after the list was first read. No GL.
+// maps as materials are added and the user's effects' sources and what they
+// include as they are added and loaded, also after the list was first read.
+// No GL.
 #include "live/InputFiles.h"
 
 #include "ParticleSystem.h"
+#include "effects/AddedEffects.h"
+#include "effects/Effects.h"
 #include "materials/Material.h"
 #include "shaderdev.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 // An entry as one line, for comparing lists.
 std::string described(const InputFile& f) {
-    static const char* const kinds[] = {"vertex", "fragment", "image", "map"};
+    static const char* const kinds[] = {"vertex", "fragment", "included", "image", "map"};
     return std::string(kinds[f.kind]) + " " + f.path + " program " + std::to_string(f.program) +
            " set " + std::to_string(f.set) + " map " + std::to_string(f.map) + " material " +
            std::to_string(f.material);
@@ -64,6 +71,46 @@ TEST(InputFiles, MaterialsAddedLaterComeAfterWithTheirMaps) {
                                    "map /m/b.png program -1 set -1 map -1 material 1",
                                    "map /m/shared.png program -1 set -1 map -1 material 1",
                                }));
+}
+
+// An effect's main files are listed when it is added, a fragment source
+// alone with effect 7's vertex stage; the files its sources include once a
+// load finds them, as many times as programs include them, and a file no
+// longer included stays listed.
+TEST(InputFiles, EffectsAddedComeAfterWithWhatTheyInclude) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "inputfiles.XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::ofstream(folder + "/a.frag") << "#include \"lib.glsl\"\n";
+    std::ofstream(folder + "/b.vert") << "void main() {}\n";
+    std::ofstream(folder + "/b.frag") << "#include \"lib.glsl\"\n#include \"more.glsl\"\n";
+    std::ofstream(folder + "/lib.glsl") << "\n";
+    std::vector<EffectOption> options(2);
+    std::string error;
+    ASSERT_TRUE(readEffectOption(folder + "/a.frag", options[0], error)) << error;
+    ASSERT_TRUE(readEffectOption(folder + "/b", options[1], error)) << error;
+    int before = inputFileCount();
+    addEffects(options);
+    const std::string a = " program " + std::to_string(numberOfShaders);
+    const std::string b = " program " + std::to_string(numberOfShaders + 1);
+    const std::string none = " set -1 map -1 material -1";
+    const std::vector<std::string> mains = {
+        "vertex " + std::string(vertexFiles[frameEffect - 1]) + a + none,
+        "fragment " + folder + "/a.frag" + a + none, "vertex " + folder + "/b.vert" + b + none,
+        "fragment " + folder + "/b.frag" + b + none};
+    EXPECT_EQ(entries(before), mains);
+    // No GL: the loads read and expand, and build nothing.
+    loadAddedPrograms();
+    std::vector<std::string> loaded = mains;
+    for (const std::string& entry : {"included " + folder + "/lib.glsl" + a + none,
+                                     "included " + folder + "/lib.glsl" + b + none,
+                                     "included " + folder + "/more.glsl" + b + none})
+        loaded.push_back(entry);
+    EXPECT_EQ(entries(before), loaded);
+    std::ofstream(folder + "/b.frag") << "void main() {}\n";
+    loadAddedPrograms();
+    EXPECT_EQ(entries(before), loaded);
+    fs::remove_all(folder);
 }
 
 } // namespace
