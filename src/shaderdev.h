@@ -17,6 +17,10 @@ inline constexpr const char* fragmentFiles[] = {
     "shaders/shader5.frag", "shaders/shader6.frag", "shaders/shader7.frag", "shaders/shader8.frag",
 };
 inline constexpr int numberOfShaders = (int)std::size(vertexFiles);
+// The effect (shaders[frameEffect - 1]) whose vertex stage sets up the
+// texture-space frame, which others share: the accuracy's reference, and an
+// effect of the user's given by its fragment source alone.
+inline constexpr int frameEffect = 7;
 // Room for the shipped programs and eight more (the user's effects,
 // effects/AddedEffects.h).
 inline constexpr int maxShaders = numberOfShaders + 8;

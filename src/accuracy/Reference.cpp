@@ -1,6 +1,5 @@
 #include "accuracy/Reference.h"
 
-#include "effects/Effects.h"
 #include "platform/GLSupport.h"
 #include "shaderdev.h"
 

@@ -1,6 +1,5 @@
 #include "effects/AddedEffects.h"
 
-#include "effects/Effects.h"
 #include "shader/Shader.h"
 
 #include <cstdio>

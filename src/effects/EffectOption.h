@@ -9,7 +9,7 @@
 
 struct EffectOption {
     std::string text;    // the option's value as given
-    SourceFile vertex;   // empty path: effect frameEffect's (Effects.h)
+    SourceFile vertex;   // empty path: effect frameEffect's (shaderdev.h)
     SourceFile fragment; // the main files, absolute and as the user wrote them
     std::string name;    // name=TEXT, else the fragment file's base name
     bool named = false;
@@ -18,8 +18,8 @@ struct EffectOption {
 // Reads SOURCE[,name=TEXT]. SOURCE is FRAG, a fragment source drawn with
 // effect frameEffect's vertex stage; VERT,FRAG; or DIR/NAME, a folder or a
 // base name (no extension) that finds NAME.vert and NAME.frag (NAME.frag
-// alone: with frameEffect's vertex stage). Relative paths are taken from the working
-// directory now. False, with what is wrong in error, when the text is
+// alone: with frameEffect's vertex stage). Relative paths are taken from the
+// working directory now. False, with what is wrong in error, when the text is
 // malformed or a source it names cannot be read.
 bool readEffectOption(const std::string& text, EffectOption& option, std::string& error);
 

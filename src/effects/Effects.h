@@ -5,10 +5,6 @@
 
 #include <string>
 
-// The effect whose vertex stage sets up the texture-space frame, which an
-// effect of the user's given by its fragment source alone is drawn with.
-inline constexpr int frameEffect = 7;
-
 int effectCount();
 const std::string& effectName(int effect);
 // "1 Colour map": the effect's number and its name.

@@ -7,7 +7,6 @@
 
 #include "ParticleSystem.h"
 #include "effects/AddedEffects.h"
-#include "effects/Effects.h"
 #include "materials/Material.h"
 #include "shaderdev.h"
 
