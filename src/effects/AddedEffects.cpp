@@ -43,11 +43,12 @@ void load(Added& a, const std::string* given[2], bool read) {
     a.includeFailed = false;
     for (int s = 0; s < 2; s++) {
         StageLoad& stage = a.stages[s];
-        stage.unreadable = false;
-        if (given[s])
+        if (given[s]) {
             a.text[s] = *given[s];
-        else if (read)
+            stage.unreadable = false;
+        } else if (read) {
             stage.unreadable = readShaderFile(stage.file.path, a.text[s]) != 0;
+        }
         stage.expansion = expandIncludes(stage.file, a.text[s]);
         for (const SourceFile& file : stage.expansion.included)
             listFile(EffectFile::included, file.path, a.program);

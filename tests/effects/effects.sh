@@ -5,8 +5,10 @@
 # a fault seeded in the shared file located at its line and column from
 # Mesa's real log, for both; a missing include said at its #include line. In
 # the window with --watch, a save of the shared file rebuilds both programs
-# once, the key n steps to the other and round to the first, and the state
-# line gives the --effect options back, absolute, to draw the same picture.
+# once, a fault saved in it leaves both drawing what was built before with
+# the error in the title, a main file's save rebuilds its effect, the key n
+# steps to the other and round to the first, and the state line gives the
+# --effect options back, absolute, to draw the same picture.
 set -eu
 . tests/cli/cli.sh
 . tests/live/live.sh
@@ -118,12 +120,33 @@ shade 0.0 0.0 1.0 '    float unset;\n    float unused = unset;\n'
 live_until_reloads 1
 grep -q -x -F "reloaded $fx/lib/shade.glsl" "$RW_OUT/stderr" || rw_fail "not said reloaded: $(cat "$RW_OUT/stderr")"
 live_until_shows 'rgb(0,0,255)'
-rw_key n
-live_until_shows 'rgb(0,255,0)'
 # Each build says the warning once: one build each.
 warned="$fx/lib/shade.glsl:4:20: warning: \`unset' used uninitialized"
 [ "$(grep -c -x -F -e "$warned" "$RW_OUT/stderr")" = 2 ] ||
     rw_fail "not rebuilt once each: $(cat "$RW_OUT/stderr")"
+
+echo "effects: a fault saved in the shared file keeps both programs drawing"
+shade 0.0 0.0 q
+live_until_reloads 2
+title="Tessaline - $fx/lib/shade.glsl:3:27: error: \`q' undeclared"
+title_is() { [ "$(live_title)" = "$title" ]; }
+rw_until 20 title_is || rw_fail "the title is: $(live_title)"
+[ "$(grep -c -x -F -e "${title#Tessaline - }" "$RW_OUT/stderr")" = 2 ] ||
+    rw_fail "not located once for each: $(cat "$RW_OUT/stderr")"
+live_shows 'rgb(0,0,255)' || rw_fail "the program built before does not draw"
+
+echo "effects: saves of the shared file and of a main file"
+shade 1.0 0.0 1.0
+live_until_reloads 3
+live_until_shows 'rgb(255,0,255)'
+plain_title() { [ "$(live_title)" = Tessaline ]; }
+rw_until 20 plain_title || rw_fail "the title kept the error: $(live_title)"
+printf 'void main() {\n    gl_FragColor = vec4(1.0);\n}\n' >"$fx/ripple.frag"
+live_until_reloads 4
+grep -q -x -F "reloaded $fx/ripple.frag" "$RW_OUT/stderr" || rw_fail "the main file's save was not said"
+live_until_shows 'rgb(255,255,255)'
+rw_key n
+live_until_shows 'rgb(0,255,255)'
 
 echo "effects: the state line"
 rw_key p
