@@ -1,8 +1,8 @@
 // The user's effects in a real GL context: faults seeded in included files,
 // two levels down, before and after GLSL 3.30's change of #line, located by
 // this machine's compiler's own log at their file, line and column; an
-// effect after the shipped eight selected, given the workbench's uniforms
-// and named by the overlay; an #include that fails keeping the program built
+// effect after the shipped eight selected, given the workbench's uniforms,
+// its own set by name, and named by the overlay; an #include that fails keeping the program built
 // before, said once at its line, until a fixed file builds again.
 #include "effects/AddedEffects.h"
 #include "GLTest.h"
@@ -11,6 +11,7 @@
 #include "live/ResourceCheck.h"
 #include "overlay/Overlay.h"
 #include "shaderdev.h"
+#include "workbench/Uniforms.h"
 #include "workbench/Verbs.h"
 
 #include <cstdlib>
@@ -140,9 +141,10 @@ class AddedEffect : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         writeColour("0.0, 1.0, 0.0");
-        write("fx/paint.frag", "#version 120\nuniform float heightScale;\n"
-                               "#include \"lib/colour.glsl\"\n"
-                               "void main() { gl_FragColor = vec4(colour(), heightScale); }\n");
+        write("fx/paint.frag",
+              "#version 120\nuniform float heightScale, glow;\n"
+              "#include \"lib/colour.glsl\"\n"
+              "void main() { gl_FragColor = vec4(colour(), heightScale + glow); }\n");
         EffectOption option;
         std::string error;
         ASSERT_TRUE(readEffectOption(folder + "/fx/paint.frag", option, error)) << error;
@@ -191,6 +193,13 @@ TEST_F(AddedEffect, IsTheNinthEffectSelectedAndGivenTheUniforms) {
     glGetUniformfv(program, glGetUniformLocation(program, "heightScale"), &depth);
     EXPECT_EQ(depth, 0.5f);
     EXPECT_EQ(centre(), (std::vector<unsigned char>{0, 255, 0}));
+    // Its own uniforms are set by name, as the shipped programs' are.
+    EXPECT_EQ(setUniformOf(9, "glow", UniformValues{1, {0.25, 0, 0, 0}, "0.25"}), "");
+    float glow = 0.0f;
+    glGetUniformfv(program, glGetUniformLocation(program, "glow"), &glow);
+    EXPECT_EQ(glow, 0.25f);
+    EXPECT_NE(describeUniforms().find("glow float 0.25 (set)"), std::string::npos)
+        << describeUniforms();
     // The next effect after the last is the first.
     stepEffect();
     EXPECT_EQ(selectedEffect(), 1);
