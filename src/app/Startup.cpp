@@ -4,6 +4,7 @@
 #include "compare/ContactSheet.h"
 #include "console/Commands.h"
 #include "console/Console.h"
+#include "console/StateLine.h"
 #include "live/ResourceCheck.h"
 #include "live/Watch.h"
 #include "materials/Material.h"
@@ -169,13 +170,13 @@ int runScripted(const Options& options, const Shell& shell) {
     if (quitRequested() || !drawsScripted(options))
         return judged(commandsRan);
     if (!options.screenshot.empty()) {
-        bool written =
-            writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame);
+        bool written = writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame,
+                                       stateLine());
         return judged(written && commandsRan);
     }
     if (!options.contactSheet.empty()) {
-        bool written =
-            writeContactSheet(options.contactSheet, shownWidth, shownHeight, shell.drawScene);
+        bool written = writeContactSheet(options.contactSheet, shownWidth, shownHeight,
+                                         shell.drawScene, stateLine());
         return judged(written && commandsRan);
     }
     bool measured = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell);

@@ -156,7 +156,7 @@ bool blank(const std::string& line) {
 bool writeNextFrame(const std::string& file) {
     int width = 0, height = 0;
     windowSize(width, height);
-    if (!writeScreenshot(file, width, height, theShell->drawFrame))
+    if (!writeScreenshot(file, width, height, theShell->drawFrame, stateLine()))
         return false;
     printLine("wrote " + file);
     return true;

@@ -1,6 +1,7 @@
 #include "scripted/Screenshot.h"
 
 #include "png/PNGWriter.h"
+#include "record/PictureView.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -40,9 +41,10 @@ bool readFrame(int width, int height, std::vector<unsigned char>& topDown) {
     return true;
 }
 
-bool writeScreenshot(const std::string& fileName, int width, int height, void (*drawFrame)()) {
+bool writeScreenshot(const std::string& fileName, int width, int height, void (*drawFrame)(),
+                     const std::string& view) {
     drawFrame();
     std::vector<unsigned char> topDown;
     return readFrame(width, height, topDown) &&
-           writePNG(fileName, width, height, channels, topDown.data());
+           writePNG(fileName, width, height, channels, topDown.data(), viewTexts(view));
 }

@@ -1,0 +1,115 @@
+#include "record/Recording.h"
+
+#include "app/Shell.h"
+#include "console/StateLine.h"
+#include "record/FrameSinks.h"
+#include "record/Progress.h"
+#include "scripted/Screenshot.h"
+#include "workbench/Verbs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const double fullTurn = 360.0; // degrees
+const double degreesPerRadian = 57.29577951308232;
+
+bool readFinite(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+// The cosine and sine of a turn, exact at every quarter turn, so that a whole
+// number of turns comes back to the rotation it started from.
+void turnOf(double degrees, double& cosine, double& sine) {
+    double within = std::fmod(degrees, fullTurn);
+    if (within < 0.0)
+        within += fullTurn;
+    static const double quarters[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int q = 0; q < 4; q++)
+        if (within == q * fullTurn / 4) {
+            cosine = quarters[q][0];
+            sine = quarters[q][1];
+            return;
+        }
+    cosine = std::cos(within / degreesPerRadian);
+    sine = std::sin(within / degreesPerRadian);
+}
+
+} // namespace
+
+std::string readFramesPerSecond(const std::string& text, double& framesPerSecond) {
+    double value = 0.0;
+    if (!readFinite(text, value) || value <= 0.0 || value > mostFramesPerSecond)
+        return "'" + text + "' is not a number of frames a second above 0, at most " +
+               std::to_string((int)mostFramesPerSecond);
+    framesPerSecond = value;
+    return "";
+}
+
+std::string readTurntable(const std::string& text, double& degrees) {
+    if (!readFinite(text, degrees))
+        return "'" + text + "' is not a number of degrees";
+    return "";
+}
+
+long ticksBefore(long frame, double framesPerSecond, double tickLength) {
+    return std::lround(frame * 1000.0 / (framesPerSecond * tickLength));
+}
+
+void turntableMatrix(const float base[16], double degrees, long frame, long frames, float out[16]) {
+    double cosine = 1.0, sine = 0.0;
+    turnOf(degrees * (double)frame / (double)frames, cosine, sine);
+    // base times the turn about z, column-major: the turn's columns are
+    // (c, s, 0, 0), (-s, c, 0, 0), z and w.
+    const double turn[4][4] = {
+        {cosine, sine, 0, 0}, {-sine, cosine, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    for (int column = 0; column < 4; column++)
+        for (int row = 0; row < 4; row++) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; k++)
+                sum += (double)base[k * 4 + row] * turn[column][k];
+            out[column * 4 + row] = (float)sum;
+        }
+}
+
+bool record(const Recording& recording, const Shell& shell, int width, int height, FILE* summary) {
+    RecordForm form = RecordForm::pngSequence;
+    readRecordForm(recording.file, form);
+    std::unique_ptr<FrameSink> sink = openFrameSink(recording.file, form, recording.frames, width,
+                                                    height, recording.framesPerSecond, stateLine());
+    if (!sink)
+        return false;
+    float base[16];
+    std::copy(rotationMatrix(), rotationMatrix() + 16, base);
+    Progress progress(recording.frames, progressTerminal());
+    std::vector<unsigned char> rows;
+    bool recorded = true;
+    long ticked = 0;
+    for (long i = 0; i < recording.frames && recorded; i++) {
+        long due = ticksBefore(i, recording.framesPerSecond, shell.tickLength);
+        for (; ticked < due; ticked++)
+            shell.tick();
+        if (recording.turntable != 0.0) {
+            float turned[16];
+            turntableMatrix(base, recording.turntable, i, recording.frames, turned);
+            setRotationMatrix(turned);
+        }
+        shell.drawStillFrame();
+        recorded = readFrame(width, height, rows) && sink->add(rows.data(), stateLine());
+        progress.frameDone();
+    }
+    if (recording.turntable != 0.0)
+        setRotationMatrix(base);
+    progress.end();
+    if (!recorded || !sink->finish())
+        return false;
+    std::fprintf(summary, "wrote %s: %d frames of %dx%d, %s\n", sink->written().c_str(),
+                 recording.frames, width, height, sizeText(sink->bytes()).c_str());
+    std::fflush(summary);
+    return true;
+}
