@@ -114,9 +114,11 @@ bool FFmpegRun::finish() {
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return true;
+    // It says only its errors, and ends with status 0 after some of them
+    // (a trailer it could not write): anything it said is a failure.
     failure_ = lastErrorLine();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && failure_.empty())
+        return true;
     if (failure_.empty())
         failure_ = WIFSIGNALED(status)
                        ? "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status))

@@ -23,7 +23,9 @@ class FFmpegRun {
     bool start(const std::string& program, const std::vector<std::string>& arguments, int output);
     // Writes bytes to its standard input; false once it has stopped reading.
     bool feed(const unsigned char* bytes, size_t count);
-    // Ends its input and waits for it to end; false when it failed.
+    // Ends its input and waits for it to end; false when it failed: it ended
+    // otherwise than with status 0, or it printed an error (it is run with
+    // -loglevel error).
     bool finish();
     // Why it failed: its last line of error, or how it ended.
     const std::string& failure() const { return failure_; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -157,9 +158,14 @@ class Video : public FrameSink {
     long long bytes() const override { return bytes_; }
 
   private:
+    // Its line names the file as the user does, not as it opened it.
     void reportFailure() const {
+        std::string line = run_.failure();
+        size_t at = line.find(childOutput);
+        if (at != std::string::npos)
+            line.replace(at, std::strlen(childOutput), file_);
         std::fprintf(stderr, "rainwright: ffmpeg could not make %s of %s: %s\n", encoding_.name,
-                     file_.c_str(), run_.failure().c_str());
+                     file_.c_str(), line.c_str());
     }
 
     std::string file_;

@@ -34,7 +34,7 @@ std::string progressBar(long done, long total, double seconds, int columns) {
     // the terminal does not wrap it.
     int width = columns - 1 - (int)std::string(counts).size() - 2;
     if (width < 1)
-        return std::string(counts + 2);
+        return std::string(counts + 2).substr(0, columns > 1 ? columns - 1 : 0);
     int filled = total > 0 ? (int)(width * done / total) : 0;
     return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]" + counts;
 }
