@@ -2,7 +2,7 @@
 // of standard input that finds nothing. Frames take milliseconds; this takes
 // about a microsecond. Standard input is an empty pipe whose writing end
 // stays open, as a console that nobody types into.
-#include "app/Shell.h"
+#include "scripted/Shell.h"
 #include "console/Console.h"
 #include "options/CommandLine.h"
 

@@ -1,7 +1,8 @@
 #include "main.h"
 
+#include "app/Help.h"
 #include "app/Keys.h"
-#include "app/Shell.h"
+#include "scripted/Shell.h"
 #include "app/Startup.h"
 #include "compare/Compare.h"
 #include "console/Console.h"
@@ -286,7 +287,7 @@ static bool openOffscreenContext(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    int status = parseCommandLine(argc, argv, options);
+    int status = parseCommandLine(argc, argv, options, helpFooter());
     if (status != goOn)
         return status;
     if (!runsOffscreen(options))
@@ -294,7 +295,7 @@ int main(int argc, char** argv) {
     else if (!openOffscreenContext(options))
         return noDisplay;
     startUp(options, shell);
-    if (isScripted(options))
+    if (!runsInWindow(options))
         return runScripted(options, shell);
 
     glutMouseFunc(handleMouseClick);

@@ -102,16 +102,16 @@ void updateShader(int k) {
         return;
 
     Shader& shader = shaders[k];
-    int location = shader.getVariableLocation("colourMap");
+    int location = shader.getVariableLocation(workbenchUniforms[0]);
     if (location >= 0)
         shader.setIntVariable(location, 0);
-    location = shader.getVariableLocation("normalMap");
+    location = shader.getVariableLocation(workbenchUniforms[1]);
     if (location >= 0)
         shader.setIntVariable(location, 1);
-    location = shader.getVariableLocation("perspectiveBias");
+    location = shader.getVariableLocation(workbenchUniforms[2]);
     if (location >= 0)
         shader.setFloatVariable(location, textures_param[selectedTex][1]);
-    location = shader.getVariableLocation("heightScale");
+    location = shader.getVariableLocation(workbenchUniforms[3]);
     if (location >= 0)
         shader.setFloatVariable(location, textures_param[selectedTex][0]);
     if (shaderUpdated)

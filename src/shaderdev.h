@@ -25,6 +25,11 @@ inline constexpr int numberOfSets = (int)std::size(textureFiles);
 // Room for the shipped sets and six more (the user's materials, Material.h).
 inline constexpr int maxSets = numberOfSets + 6;
 
+// The uniforms the workbench writes into the selected program, in the order
+// it writes them: the two samplers' units, the set's bias and depth.
+inline constexpr const char* workbenchUniforms[] = {"colourMap", "normalMap", "perspectiveBias",
+                                                    "heightScale"};
+
 // A 2D texture made from a PNG file: its name, 0 when the GL gave none,
 // -1 when the image is unusable.
 int registerImage(const char* filename);

@@ -1,6 +1,6 @@
 #include "app/Keys.h"
 
-#include "console/StateLine.h"
+#include "options/StateLine.h"
 #include "shaderdev.h"
 #include "text/NumberText.h"
 #include "workbench/Verbs.h"

@@ -1,19 +1,20 @@
 #include "app/Startup.h"
 
-#include "app/Shell.h"
 #include "compare/ContactSheet.h"
-#include "console/Commands.h"
 #include "console/Console.h"
-#include "console/StateLine.h"
 #include "live/ResourceCheck.h"
 #include "live/Watch.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
+#include "options/Commands.h"
+#include "options/PictureView.h"
+#include "options/StateLine.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
 #include "scripted/Benchmark.h"
 #include "scripted/Screenshot.h"
+#include "scripted/Shell.h"
 #include "shader/Shader.h"
 #include "workbench/Verbs.h"
 
@@ -64,47 +65,50 @@ static void awaitWindow() {
                 exposeWait);
 }
 
-// A --uniform the selected program cannot take: said, and the run goes on,
-// but a scripted run then ends with status 1.
+// A --uniform the program cannot take: said, and the run goes on, but a
+// scripted run then ends with status 1.
 static bool presetsTaken = true;
 
-static void presetUniform(const std::string& assignment) {
-    std::string name;
-    UniformValues values;
-    readUniformAssignment(assignment, name, values);
-    std::string error = setUniform(name, values);
+static void presetUniform(const UniformOption& uniform) {
+    std::string error = uniform.effect == 0
+                            ? setUniform(uniform.name, uniform.values)
+                            : setUniformOf(uniform.effect, uniform.name, uniform.values);
     if (error.empty())
         return;
-    fprintf(stderr, "rainwright: --uniform %s: %s\n", assignment.c_str(), error.c_str());
+    std::string given = (uniform.effect ? std::to_string(uniform.effect) + ":" : "") +
+                        uniform.name + "=" + uniform.values.text;
+    fprintf(stderr, "rainwright: --uniform %s: %s\n", given.c_str(), error.c_str());
     presetsTaken = false;
 }
 
 // Start-up presets, through the verbs the keys call.
 static void applyPresets(const Options& options, const Shell& shell) {
     if (options.light)
-        placeLight(options.lightPosition);
-    if (options.shader != 0)
-        selectEffect(options.shader);
-    if (options.compareRight != 0)
-        compareEffects(options.compareLeft, options.compareRight);
-    if (options.dividerGiven)
-        setDivider(options.divider);
-    if (options.set != 0)
-        selectSet(options.set);
-    if (options.method != 0)
-        setDrawMethod(options.method);
-    if (options.fovGiven)
-        setFieldOfView(options.fov);
-    if (options.depthGiven)
-        setDepth(options.depth);
-    if (options.biasGiven)
-        setBias(options.bias);
-    for (const std::string& assignment : options.uniforms)
-        presetUniform(assignment);
+        placeLight(options.light->data());
+    if (options.effect)
+        selectEffect(*options.effect);
+    if (options.compare)
+        compareEffects((*options.compare)[0], (*options.compare)[1]);
+    if (options.divider)
+        setDivider(*options.divider);
+    if (options.set)
+        selectSet(*options.set);
+    if (options.method)
+        setDrawMethod(*options.method);
+    if (options.fov)
+        setFieldOfView(*options.fov);
+    if (options.depth)
+        setDepth(*options.depth);
+    if (options.bias)
+        setBias(*options.bias);
+    for (const UniformOption& uniform : options.uniforms)
+        presetUniform(uniform);
     if (options.orbit)
         setOrbit(true);
-    if (options.rotate)
-        setRotation(options.rotation);
+    if (options.rotation)
+        setRotation(options.rotation->data());
+    if (options.overlay)
+        setOverlay(true);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.
@@ -113,8 +117,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
 }
 
 // The modes that draw into the window instead of showing it.
-static bool drawsScripted(const Options& options) {
-    return !options.screenshot.empty() || !options.contactSheet.empty() || options.benchmark > 0.0;
+static bool drawsPicture(Mode mode) {
+    return mode == Mode::screenshot || mode == Mode::contactSheet || mode == Mode::benchmark;
 }
 
 // The display GLUT would open: -display's, else DISPLAY's.
@@ -126,30 +130,34 @@ static const char* displayName(const Options& options) {
 }
 
 bool runsOffscreen(const Options& options) {
-    return asksScriptedRun(options) && (options.headless || !displayAnswers(displayName(options)));
+    return options.mode != Mode::interactive &&
+           (options.headless || !displayAnswers(displayName(options)));
 }
 
-bool isScripted(const Options& options) {
-    return options.check || drawsScripted(options) || (!haveWindow() && endsInQuit(options.exec));
+bool runsInWindow(const Options& options) {
+    return options.mode == Mode::interactive || (options.mode == Mode::script && haveWindow());
 }
 
 void startUp(const Options& options, const Shell& shell) {
     setRainSystem(*shell.rain);
+    // Found once, before the watch starts, so that it follows every file
+    // that is loaded.
+    addMaterials(options.materials);
     // What the watch and the check report includes the warnings of what built.
-    Shader::keepAllLogs = options.watch || options.check;
+    Shader::keepAllLogs = options.watch || options.mode == Mode::check;
     if (options.watch)
         startWatch();
     shownWidth = options.width;
     shownHeight = options.height;
-    if (drawsScripted(options) && haveWindow())
+    if (drawsPicture(options.mode) && haveWindow())
         awaitWindow();
     shell.init(options.width, options.height);
     loadMaterials();
-    if (options.check)
+    if (options.mode == Mode::check)
         return;
     if (options.watch)
         reportStartUp();
-    startCommands(options, shell, !isScripted(options));
+    startCommands(options, shell, runsInWindow(options));
     applyPresets(options, shell);
 }
 
@@ -162,23 +170,25 @@ static int judged(bool written) {
 }
 
 int runScripted(const Options& options, const Shell& shell) {
-    if (options.check)
+    if (options.mode == Mode::check)
         return reportResources() ? 0 : 1;
     shell.reshape(shownWidth, shownHeight);
     bool commandsRan = runScriptedCommands() && presetsTaken;
-    // A sequence run to its quit has done what it was for.
-    if (quitRequested() || !drawsScripted(options))
+    switch (options.mode) {
+    case Mode::screenshot:
+        return judged(writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame,
+                                      viewTexts(stateLine())) &&
+                      commandsRan);
+    case Mode::contactSheet:
+        return judged(writeContactSheet(options.contactSheet, shownWidth, shownHeight,
+                                        shell.drawScene, viewTexts(stateLine())) &&
+                      commandsRan);
+    case Mode::benchmark:
+        return judged(
+            runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell) &&
+            commandsRan);
+    default:
+        // A sequence run to its quit has done what it was for.
         return judged(commandsRan);
-    if (!options.screenshot.empty()) {
-        bool written = writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame,
-                                       stateLine());
-        return judged(written && commandsRan);
     }
-    if (!options.contactSheet.empty()) {
-        bool written = writeContactSheet(options.contactSheet, shownWidth, shownHeight,
-                                         shell.drawScene, stateLine());
-        return judged(written && commandsRan);
-    }
-    bool measured = runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell);
-    return judged(measured && commandsRan);
 }

@@ -17,10 +17,9 @@ void startUp(const Options& options, const Shell& shell);
 // --headless or where no display answers. Asks the display only then.
 bool runsOffscreen(const Options& options);
 
-// Whether the options ask for a scripted mode (--check, --screenshot,
-// --contact-sheet, --benchmark, or offscreen -e commands that end in quit)
-// instead of the interactive run.
-bool isScripted(const Options& options);
+// Whether the run shows the window: the interactive run, and -e commands
+// that end in quit where a window was opened. The other modes draw and exit.
+bool runsInWindow(const Options& options);
 
 // Runs the scripted mode after startUp and returns the exit status.
 int runScripted(const Options& options, const Shell& shell);

@@ -1,9 +1,8 @@
 #include "compare/ContactSheet.h"
 
 #include "effects/Effects.h"
+#include "platform/FrameReadback.h"
 #include "png/PNGWriter.h"
-#include "record/PictureView.h"
-#include "scripted/Screenshot.h"
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
 #include "workbench/Verbs.h"
@@ -131,9 +130,8 @@ class Sheet {
         }
     }
 
-    bool write(const std::string& fileName, const std::string& view) const {
-        return writePNG(fileName, layout_.width, layout_.height, channels, pixels_.data(),
-                        viewTexts(view));
+    bool write(const std::string& fileName, const std::vector<PNGText>& texts) const {
+        return writePNG(fileName, layout_.width, layout_.height, channels, pixels_.data(), texts);
     }
 
   private:
@@ -164,7 +162,7 @@ static bool drawCells(Sheet& sheet, int width, int height, void (*drawScene)()) 
 }
 
 bool writeContactSheet(const std::string& fileName, int width, int height, void (*drawScene)(),
-                       const std::string& view) {
+                       const std::vector<PNGText>& texts) {
     SheetLayout layout = sheetLayout(width, height);
     if (layout.width > largestSide || layout.height > largestSide) {
         std::fprintf(stderr, "a contact sheet of %d x %d pixels is more than %d a side\n",
@@ -175,5 +173,5 @@ bool writeContactSheet(const std::string& fileName, int width, int height, void 
     const int selected = selectedEffect();
     bool drawn = drawCells(sheet, width, height, drawScene);
     selectEffect(selected);
-    return drawn && sheet.write(fileName, view);
+    return drawn && sheet.write(fileName, texts);
 }

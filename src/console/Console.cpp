@@ -1,20 +1,29 @@
 #include "console/Console.h"
 
-#include "app/Shell.h"
-#include "console/Commands.h"
-#include "console/StateLine.h"
+#include "effects/Effects.h"
+#include "materials/Material.h"
 #include "options/CommandLine.h"
+#include "options/Commands.h"
+#include "options/PictureView.h"
+#include "options/StateLine.h"
 #include "platform/WindowSystem.h"
 #include "scripted/Screenshot.h"
+#include "scripted/Shell.h"
+#include "text/NumberText.h"
+#include "text/Readers.h"
+#include "workbench/Verbs.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <poll.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -61,12 +70,13 @@ bool LineReader::next(std::string& line, bool& tooLong) {
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
+using Clock = std::chrono::steady_clock;
 
 const size_t longestLine = 4096; // characters, far more than any command needs
 const size_t readSize = 4096;    // bytes of one read
-// Reads in one tick or frame at most: a flood of input is taken in turns.
-const int readsPerTurn = 16;
+// What the commands of one tick or one frame may cost before the frame is
+// drawn: a flood of input is taken in turns, however cheap or dear each line.
+const auto turnBudget = std::chrono::milliseconds(5);
 
 const Shell* theShell = nullptr;
 bool running = false; // the tick and the frame run commands
@@ -74,26 +84,48 @@ bool running = false; // the tick and the frame run commands
 std::vector<std::string> execLines; // -e, in order
 size_t nextExec = 0;
 
-bool reading = false; // --console, until standard input ends
+bool reading = false;  // --console, until standard input ends
+bool terminal = false; // standard input and output are a terminal: a prompt
 LineReader input(longestLine);
 int inputLines = 0;
+// Lines read while a wait or frames held the next ones back, in order.
+struct ReadLine {
+    std::string text;
+    bool tooLong;
+};
+std::deque<ReadLine> readAhead;
 
 // What holds the next command back.
 Clock::time_point waitEnd; // wait
 long framesDrawn = 0;
-long framesEnd = 0;         // frames
-std::string screenshotFile; // screenshot, written by the next frame
-
-bool held() {
-    return !screenshotFile.empty() || framesDrawn < framesEnd || Clock::now() < waitEnd;
-}
-
-void printLine(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
+long framesEnd = 0; // frames
 
 bool quitting = false; // a scripted run's quit
+
+bool held() {
+    return framesDrawn < framesEnd || Clock::now() < waitEnd;
+}
+
+// Replies go on standard output; a reader that went away (a pipe into head)
+// loses the rest of them, and the window runs on.
+void printLine(const std::string& line) {
+    static bool closed = false;
+    if (closed)
+        return;
+    std::printf("%s\n", line.c_str());
+    if (std::fflush(stdout) == 0 || errno != EPIPE)
+        return;
+    closed = true;
+    std::fprintf(stderr, "console: standard output was closed; the replies from now on are "
+                         "dropped\n");
+}
+
+void prompt() {
+    if (terminal && reading) {
+        std::printf("> ");
+        std::fflush(stdout);
+    }
+}
 
 void quit() {
     std::fflush(stdout);
@@ -105,16 +137,30 @@ bool inputReady() {
     return poll(&descriptor, 1, 0) > 0;
 }
 
-// A line of standard input if one has come; never waits for one.
+void inputEnded() {
+    reading = false;
+    struct stat info;
+    bool fifo = fstat(STDIN_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
+    std::fprintf(stderr, "console: standard input ended after %d lines; the window runs on%s\n",
+                 inputLines,
+                 fifo ? " (a FIFO ends when its last writer closes it: give it as <>FIFO to keep "
+                        "reading)"
+                      : "");
+}
+
+Clock::time_point turnEnd; // when the commands of this turn have cost their budget
+
+// A line of standard input if one has come; never waits for one, nor reads
+// past the turn's budget.
 bool readLine(std::string& line, bool& tooLong) {
-    for (int reads = 0;; reads++) {
+    while (Clock::now() < turnEnd) {
         if (input.next(line, tooLong))
             return true;
         if (input.done()) {
-            reading = false;
+            inputEnded();
             return false;
         }
-        if (reads == readsPerTurn || !inputReady())
+        if (!inputReady())
             return false;
         char bytes[readSize];
         ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
@@ -127,19 +173,19 @@ bool readLine(std::string& line, bool& tooLong) {
             input.finish();
         }
     }
+    return false;
 }
 
-// The next command due, from -e first, then from standard input; where
-// names it for its messages.
-bool nextLine(std::string& line, std::string& where) {
-    if (nextExec < execLines.size()) {
-        where = "exec: command " + std::to_string(nextExec + 1) + ": ";
-        line = execLines[nextExec++];
-        return true;
-    }
+// The next line of standard input, numbered for its messages.
+bool nextInputLine(std::string& line, std::string& where) {
     bool tooLong = false;
-    if (!reading || !readLine(line, tooLong))
+    if (!readAhead.empty()) {
+        line = readAhead.front().text;
+        tooLong = readAhead.front().tooLong;
+        readAhead.pop_front();
+    } else if (!reading || !readLine(line, tooLong)) {
         return false;
+    }
     where = "console: line " + std::to_string(++inputLines) + ": ";
     if (tooLong)
         std::fprintf(stderr, "%sa line longer than %zu characters is ignored\n", where.c_str(),
@@ -147,8 +193,41 @@ bool nextLine(std::string& line, std::string& where) {
     return true;
 }
 
-bool blank(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
+// The next command due, from -e first, then from standard input; where
+// names it for its messages.
+bool nextLine(std::string& line, std::string& where, bool& typed) {
+    typed = nextExec == execLines.size();
+    if (!typed) {
+        where = "exec: command " + std::to_string(nextExec + 1) + ": ";
+        line = execLines[nextExec++];
+        return true;
+    }
+    return nextInputLine(line, where);
+}
+
+std::string trimmed(const std::string& line) {
+    size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos
+               ? ""
+               : line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+}
+
+// A line of `cancel` read while a wait or frames holds the others back ends
+// the hold at once; the lines before it keep their turn.
+void readWhileHeld() {
+    std::string line;
+    bool tooLong = false;
+    while (reading && readLine(line, tooLong)) {
+        if (!tooLong && trimmed(line) == "cancel") {
+            waitEnd = Clock::now();
+            framesEnd = framesDrawn;
+            std::fprintf(stderr, "console: line %d: cancel: the wait ended early\n",
+                         inputLines + (int)readAhead.size() + 1);
+            readAhead.push_back({"", false});
+            return;
+        }
+        readAhead.push_back({line, tooLong});
+    }
 }
 
 // The next frame drawn for the file, as --screenshot draws and writes it;
@@ -156,14 +235,151 @@ bool blank(const std::string& line) {
 bool writeNextFrame(const std::string& file) {
     int width = 0, height = 0;
     windowSize(width, height);
-    if (!writeScreenshot(file, width, height, theShell->drawFrame, stateLine()))
+    if (!writeScreenshot(file, width, height, theShell->drawFrame, viewTexts(stateLine())))
         return false;
     printLine("wrote " + file);
     return true;
 }
 
+// What a typed command changed, in one short line.
+std::string confirmation(const Command& c) {
+    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    auto numbers = [](const float* v, int n) {
+        std::string text;
+        for (int i = 0; i < n; i++)
+            text += (i ? "," : "") + numberText(v[i]);
+        return text;
+    };
+    switch (c.verb) {
+    case Verb::shader:
+        return "shader " + effectLabel(selectedEffect());
+    case Verb::set:
+        return materialCount() > 0 ? "" : "set " + std::to_string(selectedSet());
+    case Verb::method:
+        return "method " + std::to_string(drawMethod()) + " " + drawMethodNames[drawMethod() - 1];
+    case Verb::light:
+        return "light " + numbers(lightPosition(), 3);
+    case Verb::orbit:
+        return "orbit " + onOff(orbiting());
+    case Verb::animate:
+        return "animate " + onOff(animating());
+    case Verb::rotate:
+        return "rotate " + numbers(c.values, 4);
+    case Verb::view:
+        return std::string("view ") + c.axis;
+    case Verb::fov:
+        return "fov " + numberText(fieldOfView());
+    case Verb::depth:
+        return "depth " + numberText(depth());
+    case Verb::bias:
+        return "bias " + numberText(bias());
+    case Verb::uniform:
+        return "uniform " + c.text + (c.uniform.count ? " " + c.uniform.text : " cleared");
+    case Verb::overlay:
+        return "overlay " + onOff(overlayOn());
+    case Verb::compare:
+        return comparing() ? "compare " + std::to_string(leftEffect()) + "," +
+                                 std::to_string(selectedEffect())
+                           : "compare off";
+    case Verb::divider:
+        return "divider " + numberText((float)dividerShare());
+    default:
+        return "";
+    }
+}
+
+void printHelp(const std::string& word) {
+    if (!word.empty()) {
+        printLine(helpOf(word));
+        return;
+    }
+    for (const CommandHelp& help : commandHelp())
+        printLine(std::string(help.usage) + ": " + help.does);
+}
+
+// Runs a command that changes or shows the view; the runners do wait,
+// frames, screenshot and quit themselves. Returns why it could not be done,
+// or empty.
+std::string runCommand(const Command& command) {
+    switch (command.verb) {
+    case Verb::help:
+        printHelp(command.text);
+        break;
+    case Verb::shader:
+        selectEffect(command.number);
+        break;
+    case Verb::set:
+        if (command.number == 0)
+            stepSet();
+        else
+            selectSet(command.number);
+        break;
+    case Verb::method:
+        setDrawMethod(command.number);
+        break;
+    case Verb::light:
+        placeLight(command.values);
+        break;
+    case Verb::orbit:
+        setOrbit(command.on);
+        break;
+    case Verb::animate:
+        setAnimation(command.on);
+        break;
+    case Verb::rotate:
+        setRotation(command.values);
+        break;
+    case Verb::view:
+        snapView(command.axis);
+        break;
+    case Verb::fov:
+        setFieldOfView(command.values[0]);
+        break;
+    case Verb::reload:
+        reload();
+        break;
+    case Verb::depth:
+        setDepth(command.values[0]);
+        break;
+    case Verb::bias:
+        setBias(command.values[0]);
+        break;
+    case Verb::uniform: {
+        std::string error = setUniform(command.text, command.uniform);
+        return error.empty() ? error : "uniform: " + error;
+    }
+    case Verb::uniforms:
+        printLine(describeUniforms());
+        break;
+    case Verb::overlay:
+        setOverlay(command.on);
+        break;
+    case Verb::compare:
+        if (command.on)
+            compareEffects((int)command.values[0], (int)command.values[1]);
+        else
+            endComparison();
+        break;
+    case Verb::divider:
+        if (!comparing())
+            return "divider: no comparison is on";
+        setDivider(command.values[0]);
+        break;
+    case Verb::state:
+        printLine(stateLine());
+        break;
+    case Verb::screenshot:
+    case Verb::wait:
+    case Verb::frames:
+    case Verb::cancel:
+    case Verb::quit:
+        break; // the runners'
+    }
+    return "";
+}
+
 // In the window: a command that holds the next ones back starts its hold.
-std::string startCommand(const Command& command) {
+std::string startCommand(const Command& command, bool typed) {
     switch (command.verb) {
     case Verb::wait:
         waitEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -178,23 +394,37 @@ std::string startCommand(const Command& command) {
     case Verb::quit:
         quit();
         return "";
-    default:
-        return runCommand(command);
+    default: {
+        std::string error = runCommand(command);
+        std::string confirmed = typed && error.empty() ? confirmation(command) : "";
+        if (!confirmed.empty())
+            printLine(confirmed);
+        return error;
+    }
     }
 }
 
+// What is due, until a command holds the next ones back or the turn's
+// budget is spent.
 void runDue() {
+    turnEnd = Clock::now() + turnBudget;
     std::string line, where;
-    while (!held() && nextLine(line, where)) {
-        if (blank(line))
+    bool typed = false, ran = false;
+    while (!held() && Clock::now() < turnEnd && nextLine(line, where, typed)) {
+        ran = ran || typed;
+        if (trimmed(line).empty())
             continue;
         Command command;
         std::string error = parseCommand(line, command);
         if (error.empty())
-            error = startCommand(command);
+            error = startCommand(command, typed);
         if (!error.empty())
             std::fprintf(stderr, "%s%s\n", where.c_str(), error.c_str());
     }
+    if (held())
+        readWhileHeld();
+    if (ran && !held())
+        prompt();
 }
 
 // The ticks of that many seconds at the timer's pace, however long each
@@ -211,7 +441,7 @@ void runTicksFor(double seconds) {
 }
 
 // A scripted run's command; false when it failed (its message said why).
-bool runScripted(const Command& command, const std::string& where) {
+bool runScriptCommand(const Command& command, const std::string& where) {
     std::string error;
     switch (command.verb) {
     case Verb::wait:
@@ -250,6 +480,13 @@ void startCommands(const Options& options, const Shell& shell, bool interactive)
     execLines = options.exec;
     reading = options.console;
     running = interactive && (reading || !execLines.empty());
+    if (reading) {
+        // A reader of the replies that goes away must not end the window.
+        std::signal(SIGPIPE, SIG_IGN);
+        terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+        if (running && execLines.empty())
+            prompt();
+    }
 }
 
 void commandsTick() {
@@ -272,11 +509,7 @@ bool runScriptedCommands() {
         std::string error = parseCommand(execLines[i], command);
         if (!error.empty())
             std::fprintf(stderr, "%s%s\n", where.c_str(), error.c_str());
-        ran = error.empty() && runScripted(command, where) && ran;
+        ran = error.empty() && runScriptCommand(command, where) && ran;
     }
     return ran;
-}
-
-bool quitRequested() {
-    return quitting;
 }

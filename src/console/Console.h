@@ -51,5 +51,3 @@ void commandsFrame();
 // a tick after each, `quit` ends the sequence. False, after the error lines,
 // when any failed.
 bool runScriptedCommands();
-// The scripted run's sequence ended at a quit: the run ends there too.
-bool quitRequested();

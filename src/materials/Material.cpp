@@ -526,6 +526,17 @@ std::string materialName(const MaterialOption& option) {
 
 } // namespace
 
+std::vector<std::string> mapWords(Role role) {
+    switch (role) {
+    case colourRole:
+        return {std::begin(colourWords), std::end(colourWords)};
+    case heightRole:
+        return {std::begin(heightWords), std::end(heightWords)};
+    default:
+        return {std::begin(normalWords), std::end(normalWords)};
+    }
+}
+
 bool readMaterialOption(const std::string& text, MaterialOption& option, std::string& error) {
     option = MaterialOption();
     option.text = text;

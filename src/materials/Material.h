@@ -54,6 +54,9 @@ struct FoundMaps {
 bool findMaps(const std::vector<std::string>& fileNames, const bool skip[roles], FoundMaps& found,
               std::string& error);
 
+// The words that name the maps of a role, in the order the help lists them.
+std::vector<std::string> mapWords(Role role);
+
 // Gives each material the set after the shipped ones and the materials before
 // it, and finds its files (the watch follows them from the start).
 void addMaterials(const std::vector<MaterialOption>& options);

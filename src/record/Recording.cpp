@@ -1,10 +1,10 @@
 #include "record/Recording.h"
 
-#include "app/Shell.h"
-#include "console/StateLine.h"
+#include "options/StateLine.h"
+#include "platform/FrameReadback.h"
 #include "record/FrameSinks.h"
 #include "record/Progress.h"
-#include "scripted/Screenshot.h"
+#include "scripted/Shell.h"
 #include "workbench/Verbs.h"
 
 #include <algorithm>

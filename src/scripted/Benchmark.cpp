@@ -1,8 +1,8 @@
 #include "scripted/Benchmark.h"
 
 #include "ParticleSystem.h"
-#include "app/Shell.h"
-#include "compare/EffectCost.h"
+#include "scripted/Shell.h"
+#include "scripted/EffectCost.h"
 #include "platform/FileReplacement.h"
 #include "scripted/Statistics.h"
 #include "effects/Effects.h"

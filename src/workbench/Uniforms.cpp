@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -201,6 +202,11 @@ Setting* findSetting(int k, const std::string& name) {
     return nullptr;
 }
 
+bool isWorkbenchUniform(const std::string& name) {
+    return std::find(std::begin(workbenchUniforms), std::end(workbenchUniforms), name) !=
+           std::end(workbenchUniforms);
+}
+
 bool holds(const double current[mostComponents], const Setting& setting) {
     for (int i = 0; i < setting.values.count; i++)
         if ((float)current[i] != (float)setting.values.values[i])
@@ -225,9 +231,12 @@ void writeSettings(int k) {
                          quoted(setting.name).c_str());
             continue;
         }
+        // What the program holds now is what clearing gives back, unless it
+        // is the setting's own value from before: the workbench's uniforms
+        // were written just now, whatever their value.
         double current[mostComponents];
         readValue(program, uniform, current);
-        if (!holds(current, setting))
+        if (!holds(current, setting) || isWorkbenchUniform(setting.name))
             std::copy(current, current + 4, setting.before);
         writeValue(program, uniform, setting.values.values);
     }
@@ -235,8 +244,7 @@ void writeSettings(int k) {
 
 // A setting is cleared whatever the program is now; its value goes back
 // where the program still has the uniform.
-std::string clearUniform(const std::string& name) {
-    const int k = selectedShader;
+std::string clearUniform(int k, const std::string& name) {
     Setting* setting = findSetting(k, name);
     if (!setting)
         return quoted(name) + " of " + programName(k) + " is not set";
@@ -256,11 +264,15 @@ void keepUniformSettings() {
 }
 
 std::string setUniform(const std::string& name, const UniformValues& values) {
+    return setUniformOf(selectedShader + 1, name, values);
+}
+
+std::string setUniformOf(int effect, const std::string& name, const UniformValues& values) {
+    const int k = effect - 1;
     if (values.count == 0)
-        return clearUniform(name);
+        return clearUniform(k, name);
     if (!hasShaderPrograms())
         return "this GL runs no GLSL programs";
-    const int k = selectedShader;
     GLuint program = shaders[k].getHandle();
     if (program == 0)
         return programName(k) + " is not built: it has no uniforms";
@@ -343,8 +355,12 @@ std::string describeUniforms() {
 }
 
 std::vector<std::string> uniformAssignments() {
+    return uniformAssignmentsOf(selectedShader + 1);
+}
+
+std::vector<std::string> uniformAssignmentsOf(int effect) {
     std::vector<std::string> assignments;
-    for (const Setting& setting : settings[selectedShader])
+    for (const Setting& setting : settings[effect - 1])
         assignments.push_back(setting.name + "=" +
                               valueText(*typeOf(setting.type), setting.values.values));
     return assignments;

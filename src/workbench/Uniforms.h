@@ -25,6 +25,8 @@ void keepUniformSettings();
 // returns why it cannot, or empty. A cleared uniform gets back the value it
 // had before it was set.
 std::string setUniform(const std::string& name, const UniformValues& values);
+// The same for effect N, selected or not (the left side of a comparison).
+std::string setUniformOf(int effect, const std::string& name, const UniformValues& values);
 
 // The selected program's active uniforms, by name: "NAME TYPE VALUE" each,
 // separated by "; ", the settings marked.
@@ -45,6 +47,7 @@ std::vector<UniformState> selectedUniforms();
 
 // The selected program's settings as NAME=VALUE[,VALUE...], in the order set.
 std::vector<std::string> uniformAssignments();
+std::vector<std::string> uniformAssignmentsOf(int effect);
 
 // Whether updateSelectedShader has written the workbench's uniforms into a
 // program yet: until then the start-up program draws with the GL's initial

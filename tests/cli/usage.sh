@@ -16,7 +16,7 @@ for option in -h,--help --version --data --size --shader --set --method --orbit 
     grep -q -- "^ *$option " "$RW_OUT/help" || rw_fail "--help does not list $option"
 done
 # The key table and what a screenshot's meter shows.
-for text in "left-button drag" "1 to 8" "r  R" "q  w  e" "x  y  z" "  c  " "right-button drag" \
+for text in "left-button drag" "1 to 8" "r  R" "q   " "w   " "e   " "x  y  z" "  c  " "right-button drag" \
     "relief a tenth deeper" "text overlay" "print the command line" "empty bar"; do
     grep -q -- "$text" "$RW_OUT/help" || rw_fail "--help does not say '$text'"
 done

@@ -1,6 +1,7 @@
 // The commands' words without a GL: what each line reads as, and the one
 // message for each way a line can be wrong, as the console and -e print it.
-#include "console/Commands.h"
+#include "options/Commands.h"
+#include "options/CommandLine.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@ struct Wrong {
 // Each line is refused with exactly this message.
 const Wrong wrongLines[] = {
     {"bogus", "'bogus' is not a command ('help' lists them)"},
-    {"Shader 1", "'Shader' is not a command ('help' lists them)"},
+    {"Shader 1", "'Shader' is not a command (did you mean 'shader'? 'help' lists them)"},
+    {"shadr 1", "'shadr' is not a command (did you mean 'shader'? 'help' lists them)"},
+    {"help shadr", "help: 'shadr' is not a command ('help' lists them)"},
     {"\x01\x02\xff x", "'\\x01\\x02\\xff' is not a command ('help' lists them)"},
     {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
      "'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' is not a command ('help' lists them)"},
@@ -163,15 +166,69 @@ TEST(CommandsTest, UniformAssignmentsOfTheOption) {
               "'1=2' is not one to four numbers separated by commas");
 }
 
+// What the command line says after its option's name.
+std::string optionError(std::vector<std::string> args) {
+    args.insert(args.begin(), "rainwright");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(&arg[0]);
+    Options options;
+    testing::internal::CaptureStderr();
+    int status = parseCommandLine((int)argv.size(), argv.data(), options, "");
+    std::string said = testing::internal::GetCapturedStderr();
+    if (status != usageError)
+        return "status " + std::to_string(status);
+    said = said.substr(0, said.find('\n'));
+    return said.substr(said.find(": ", said.find(": ") + 2) + 2);
+}
+
+// An option and the command that sets the same read its value with one
+// reader: the same message after their names, the same limits.
 TEST(CommandsTest, TheOptionsReadTheirValuesAsTheCommandsDo) {
-    float value = 0.0f;
-    EXPECT_EQ(readFieldOfView("30", value), "");
-    EXPECT_EQ(value, 30.0f);
-    EXPECT_EQ(readFieldOfView("151", value), "'151' is not a number from 0 to 150");
-    EXPECT_EQ(readDepth("0.1", value), "");
-    EXPECT_EQ(value, 0.1f);
-    EXPECT_EQ(readDepth("-0", value), "");
-    EXPECT_EQ(readBias("2", value), "'2' is not a number from -1 to 1");
+    struct Case {
+        std::vector<std::string> option;
+        const char* command;
+    };
+    const Case cases[] = {
+        {{"--fov", "151"}, "fov 151"},
+        {{"--fov", "wide"}, "fov wide"},
+        {{"--depth", "-0.1"}, "depth -0.1"},
+        {{"--bias", "2"}, "bias 2"},
+        {{"--light", "1e39,0,5"}, "light 1e39,0,5"},
+        {{"--light", "1,2"}, "light 1,2"},
+        {{"--rotate", "90,0,0,0"}, "rotate 90,0,0,0"},
+        {{"--rotate", "90,1,0"}, "rotate 90,1,0"},
+        {{"--method", "4"}, "method 4"},
+        {{"--shader", "9"}, "shader 9"},
+        {{"--compare", "1,2", "--divider", "1.5"}, "divider 1.5"},
+    };
+    for (const Case& c : cases) {
+        Command command;
+        std::string said = parseCommand(c.command, command);
+        ASSERT_NE(said, "") << c.command;
+        EXPECT_EQ(optionError(c.option), said.substr(said.find(": ") + 2)) << c.command;
+    }
+}
+
+// A value a float cannot hold is no value, and a rotation needs an axis.
+TEST(CommandsTest, NumbersAreCheckedAsFloats) {
+    const Wrong wrong[] = {
+        {"light 1e39,0,5", "light: '1e39,0,5' is not X,Y,Z (3 numbers separated by commas)"},
+        {"uniform heightScale 1e39",
+         "uniform: '1e39' is not one to four numbers separated by commas"},
+        {"rotate 90,1e39,1,0", "rotate: '90,1e39,1,0' is not DEG,X,Y,Z (4 numbers separated by "
+                               "commas)"},
+        {"rotate 90,0,0,0", "rotate: '90,0,0,0' has no axis: X, Y and Z are all 0"},
+    };
+    for (const Wrong& w : wrong) {
+        Command command;
+        EXPECT_EQ(parseCommand(w.line, command), w.message);
+    }
+    // An axis that a float holds but whose square it does not is scaled.
+    Command command;
+    ASSERT_EQ(parseCommand("rotate 90,1e30,1e30,0", command), "");
+    EXPECT_EQ(command.values[1], 1.0f);
+    EXPECT_EQ(command.values[2], 1.0f);
 }
 
 // The file is named from the folder the program started in, whatever the

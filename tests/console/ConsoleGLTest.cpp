@@ -3,8 +3,8 @@
 // in every way, kept across rebuilds and cleared, and the overlay.
 #include "GLTest.h"
 #include "Trackball.h"
-#include "console/Commands.h"
-#include "console/StateLine.h"
+#include "options/Commands.h"
+#include "options/StateLine.h"
 #include "overlay/Overlay.h"
 #include "shaderdev.h"
 #include "workbench/Uniforms.h"

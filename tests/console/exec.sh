@@ -28,15 +28,20 @@ shoot_state "$pics/state.png" "$line" --ticks 50
 [ "$(scene_diff "$pics/state.png" "$pics/last.png")" = 0 ] ||
     rw_fail "the state line's screenshot is not the run's last picture"
 
-echo "exec: help lists every command on one line"
+echo "exec: help gives every command a line, help WORD the command's own"
+words="help shader set method light orbit animate rotate view fov reload depth bias uniform
+    uniforms screenshot overlay compare divider state wait frames cancel quit"
 "$RW_BIN" -e help --size $size --screenshot "$pics/help.png" >"$RW_OUT/help.out" ||
     rw_fail "help ended with $?"
-[ "$(wc -l <"$RW_OUT/help.out")" = 1 ] || rw_fail "help printed $(wc -l <"$RW_OUT/help.out") lines"
-for word in help shader set method light orbit animate rotate view fov reload depth bias \
-    uniform uniforms screenshot overlay state wait frames quit; do
-    tr ';' '\n' <"$RW_OUT/help.out" | sed 's/^commands://' | grep -q "^ $word\b" ||
-        rw_fail "help does not list $word: $(cat "$RW_OUT/help.out")"
+[ "$(wc -l <"$RW_OUT/help.out")" = "$(echo $words | wc -w)" ] ||
+    rw_fail "help printed $(wc -l <"$RW_OUT/help.out") lines"
+for word in $words; do
+    grep -q "^$word\b.*: [a-z]" "$RW_OUT/help.out" || rw_fail "help does not say what $word does"
 done
+"$RW_BIN" -e 'help depth' --size $size --screenshot "$pics/help.png" >"$RW_OUT/help.out" ||
+    rw_fail "help depth ended with $?"
+[ "$(cat "$RW_OUT/help.out")" = "depth D: the selected set's relief depth (heightScale), 0 to 1" ] ||
+    rw_fail "help depth printed: $(cat "$RW_OUT/help.out")"
 
 echo "exec: frames draw frames with a tick after each"
 shoot "$pics/frames.png" $sprites -e 'frames 3' -e "screenshot $pics/third.png"

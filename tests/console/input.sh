@@ -50,17 +50,16 @@ rw_holds "$(awk '{ if (length > n) n = length } END { print n }' "$RW_OUT/stderr
 
 echo "input: an endless line neither holds up the frames nor grows the memory"
 before=$(kib)
-head -c 33554432 /dev/zero >&3 &
+cat /dev/zero >&3 &
 writer=$!
-drawn=0
-while kill -0 $writer 2>/dev/null; do
+for pass in 1 2 3; do
     frames_pass
-    drawn=$((drawn + 1))
 done
-wait $writer
-rw_holds "$drawn >= 2" || rw_fail "only $drawn frames were drawn while 32 MiB came in"
+kill -0 $writer 2>/dev/null || rw_fail "the endless writer stopped"
+kill $writer
+wait $writer || true
 after=$(kib)
-echo "input: $drawn frames while it came; resident $before KiB before, $after KiB after"
+echo "input: frames drawn while it came; resident $before KiB before, $after KiB after"
 [ "${RW_CHECK_MEMORY:-1}" = 0 ] || rw_holds "$after - $before < 8192" ||
     rw_fail "the resident size grew from $before to $after KiB"
 send "" "shader 7"
@@ -80,7 +79,7 @@ for inode in $sockets; do
         rw_fail "the program listens on a local socket"
 done
 
-echo "input: the end of input ends the console alone"
+echo "input: the end of input ends the console alone, and is said"
 errors=$(stderr_lines)
 printf 'shader 8' >&3
 exec 3>&-
@@ -92,6 +91,9 @@ rw_key p
 rw_until 30 lines_beyond stdout "$before" || rw_fail "p printed nothing after the end of input"
 # The last line needed no line end.
 tail -n 1 "$RW_OUT/stdout" | grep -q -- "--shader 8 " || rw_fail "the unfinished last line was not run"
-[ "$(stderr_lines)" = "$errors" ] || rw_fail "the end of input said: $(tail -n 1 "$RW_OUT/stderr")"
+# It is said, once, with the way to keep a FIFO open.
+[ "$(stderr_lines)" = $((errors + 1)) ] &&
+    tail -n 1 "$RW_OUT/stderr" | grep -q "^console: standard input ended after [0-9]* lines; the window runs on (a FIFO ends when its last writer closes it" ||
+    rw_fail "the end of input said: $(tail -n +$((errors + 1)) "$RW_OUT/stderr")"
 rw_stop
 echo "input: passed"

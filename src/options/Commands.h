@@ -1,6 +1,7 @@
-// The commands that drive a running workbench: the same words for standard
-// input (--console), the command line (-e) and, where a key does the same,
-// the keys. Parsed without a GL; run against the shell.
+// The commands that drive a running workbench, the one table of them: their
+// words, what each takes and its line of help, for standard input
+// (--console), the command line (-e) and the help. Parsed here without a GL;
+// the console runs them (console/Console.h).
 #pragma once
 
 #include "workbench/Uniforms.h"
@@ -31,6 +32,7 @@ enum class Verb {
     state,
     wait,
     frames,
+    cancel,
     quit
 };
 
@@ -42,9 +44,28 @@ struct Command {
     double seconds = 0.0;                       // wait
     float values[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // light, rotate; fov, depth, bias, divider;
                                                 // compare's A and B
-    std::string text;                           // the uniform's name; the screenshot's file
+    std::string text; // the uniform's name; the screenshot's file; help's word
     UniformValues uniform;
 };
+
+// A command as the help shows it: its usage and what it does.
+struct CommandHelp {
+    const char* usage; // "shader N"
+    std::string does;
+};
+// Every command, in the order `help` lists them.
+std::vector<CommandHelp> commandHelp();
+// The usage and the line of help of the command named word, or empty.
+std::string helpOf(const std::string& word);
+
+// What the numbers a command names may reach: the effects and the texture
+// sets of the run.
+struct CommandLimits {
+    int effects;
+    int sets;
+};
+// The run's own: every effect and set there is now.
+CommandLimits currentLimits();
 
 // Relative files of `screenshot` are named from this folder (the one the
 // program was started in); from the working directory until it is set.
@@ -53,26 +74,20 @@ void nameFilesFrom(const std::string& folder);
 // Reads one line into command. Returns what is wrong with it, after the
 // command's name ("shader: '9' is not a whole number from 1 to 8"), or
 // empty. A blank line is not a command.
-std::string parseCommand(const std::string& line, Command& command);
+std::string parseCommand(const std::string& line, Command& command,
+                         const CommandLimits& limits = currentLimits());
 
 // Whether the last of the commands is quit: a sequence a script runs to its end.
 bool endsInQuit(const std::vector<std::string>& commands);
 
-// Runs a command that changes or shows the view; the runner of the commands
-// does wait, frames, screenshot and quit itself. What the command has to say
-// is one line on standard output; returns why it could not be done, or empty.
-std::string runCommand(const Command& command);
-
-// The values of the options that set what commands set, with the same
-// checks: each returns what is wrong with the text, or empty.
-std::string readFieldOfView(const std::string& text, float& degrees);
-std::string readDepth(const std::string& text, float& depth);
-std::string readBias(const std::string& text, float& bias);
-std::string readDividerShare(const std::string& text, float& share);
-// NAME=VALUE[,VALUE...]
+// NAME=VALUE[,VALUE...], as --uniform gives it.
 std::string readUniformAssignment(const std::string& text, std::string& name,
                                   UniformValues& values);
-
-// The texture sets that `set N` and --set choose from, numbered from 1: the
-// shipped ones (keys 9 and 0) and the materials.
-int selectableSets();
+// A --uniform: of the start-up program, or of effect N (N:NAME=VALUE), as the
+// state line gives the left side of a comparison.
+struct UniformOption {
+    int effect = 0; // 0: the selected one
+    std::string name;
+    UniformValues values;
+};
+std::string readUniformOption(const std::string& text, UniformOption& uniform);

@@ -1,4 +1,4 @@
-#include "record/PictureView.h"
+#include "options/PictureView.h"
 
 #include <algorithm>
 #include <cctype>

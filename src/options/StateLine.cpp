@@ -1,4 +1,4 @@
-#include "console/StateLine.h"
+#include "options/StateLine.h"
 
 #include "materials/Material.h"
 #include "platform/WindowSystem.h"
@@ -100,7 +100,7 @@ void rotationOf(const float matrix[16], double rotation[4]) {
     rotation[3] = z / largest;
 }
 
-// The one place the line is composed, in the order of the presets.
+// The one place the line is composed.
 std::string stateLine() {
     std::vector<std::string> words = {"rainwright"};
     if (!dataFolder.empty())
@@ -139,6 +139,12 @@ std::string stateLine() {
     add(words, "--size", std::to_string(width) + "x" + std::to_string(height));
     for (const std::string& assignment : uniformAssignments())
         add(words, "--uniform", assignment);
+    // The left side of a comparison is shown with its settings too.
+    if (comparing())
+        for (const std::string& assignment : uniformAssignmentsOf(leftEffect()))
+            add(words, "--uniform", std::to_string(leftEffect()) + ":" + assignment);
+    if (overlayOn())
+        words.push_back("--overlay");
 
     std::string line;
     for (const std::string& word : words)

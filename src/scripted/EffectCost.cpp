@@ -1,4 +1,4 @@
-#include "compare/EffectCost.h"
+#include "scripted/EffectCost.h"
 
 #include "compare/Compare.h"
 #include "platform/GLSupport.h"
