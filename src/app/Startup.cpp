@@ -7,11 +7,12 @@
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
-#include "options/PictureView.h"
 #include "options/StateLine.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
+#include "record/PictureView.h"
+#include "record/Recording.h"
 #include "scripted/Benchmark.h"
 #include "scripted/Screenshot.h"
 #include "scripted/Shell.h"
@@ -118,7 +119,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
 
 // The modes that draw into the window instead of showing it.
 static bool drawsPicture(Mode mode) {
-    return mode == Mode::screenshot || mode == Mode::contactSheet || mode == Mode::benchmark;
+    return mode == Mode::screenshot || mode == Mode::contactSheet || mode == Mode::benchmark ||
+           mode == Mode::record;
 }
 
 // The display GLUT would open: -display's, else DISPLAY's.
@@ -186,6 +188,10 @@ int runScripted(const Options& options, const Shell& shell) {
     case Mode::benchmark:
         return judged(
             runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell) &&
+            commandsRan);
+    case Mode::record:
+        return judged(
+            record(options.recording, recordedFrames(shell), shownWidth, shownHeight, stderr) &&
             commandsRan);
     default:
         // A sequence run to its quit has done what it was for.

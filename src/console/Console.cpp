@@ -4,9 +4,9 @@
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
-#include "options/PictureView.h"
 #include "options/StateLine.h"
 #include "platform/WindowSystem.h"
+#include "record/PictureView.h"
 #include "scripted/Screenshot.h"
 #include "scripted/Shell.h"
 #include "text/NumberText.h"
@@ -241,6 +241,17 @@ bool writeNextFrame(const std::string& file) {
     return true;
 }
 
+// `record`, from the view as it stands, as --record records; its line says
+// what was written, its messages what failed.
+bool recordFrames(const Command& command) {
+    int width = 0, height = 0;
+    windowSize(width, height);
+    Recording recording;
+    recording.file = command.text;
+    recording.frames = command.number;
+    return record(recording, recordedFrames(*theShell), width, height, stdout);
+}
+
 // What a typed command changed, in one short line.
 std::string confirmation(const Command& c) {
     auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
@@ -369,6 +380,7 @@ std::string runCommand(const Command& command) {
         printLine(stateLine());
         break;
     case Verb::screenshot:
+    case Verb::record:
     case Verb::wait:
     case Verb::frames:
     case Verb::cancel:
@@ -390,6 +402,9 @@ std::string startCommand(const Command& command, bool typed) {
         return "";
     case Verb::screenshot:
         writeNextFrame(command.text);
+        return "";
+    case Verb::record:
+        recordFrames(command);
         return "";
     case Verb::quit:
         quit();
@@ -457,6 +472,10 @@ bool runScriptCommand(const Command& command, const std::string& where) {
         if (!writeNextFrame(command.text))
             return false;
         break;
+    case Verb::record:
+        if (!recordFrames(command))
+            return false;
+        break;
     case Verb::quit:
         quitting = true;
         break;
@@ -512,4 +531,8 @@ bool runScriptedCommands() {
         ran = error.empty() && runScriptCommand(command, where) && ran;
     }
     return ran;
+}
+
+FrameSource recordedFrames(const Shell& shell) {
+    return {shell.drawStillFrame, shell.tick, shell.tickLength, stateLine};
 }

@@ -5,6 +5,7 @@
 
 #include "materials/Material.h"
 #include "options/Commands.h"
+#include "record/Recording.h"
 
 #include <array>
 #include <optional>
@@ -18,6 +19,7 @@ enum class Mode {
     screenshot,   // --screenshot
     contactSheet, // --contact-sheet
     benchmark,    // --benchmark
+    record,       // --record
     script,       // -e commands that end in quit
 };
 
@@ -46,6 +48,7 @@ struct Options {
     std::string contactSheet;              // absolute
     double benchmark = 0.0;                // seconds per drawing method
     std::string json;                      // absolute; empty: no JSON
+    Recording recording;                   // --record FILE (absolute), --frames, --fps, --turntable
     bool watch = false;                    // apply saved shaders and images while running
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
     bool headless = false;                 // draw offscreen, whatever the display

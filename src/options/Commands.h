@@ -26,6 +26,7 @@ enum class Verb {
     uniform,
     uniforms,
     screenshot,
+    record,
     overlay,
     compare,
     divider,
@@ -38,13 +39,13 @@ enum class Verb {
 
 struct Command {
     Verb verb = Verb::help;
-    int number = 0;                             // shader, set (0: the next), method, frames
-    bool on = false;                            // orbit, animate, overlay, compare
-    char axis = 'z';                            // view
-    double seconds = 0.0;                       // wait
+    int number = 0;       // shader, set (0: the next), method, frames, record's frames
+    bool on = false;      // orbit, animate, overlay, compare
+    char axis = 'z';      // view
+    double seconds = 0.0; // wait
     float values[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // light, rotate; fov, depth, bias, divider;
                                                 // compare's A and B
-    std::string text; // the uniform's name; the screenshot's file; help's word
+    std::string text; // the uniform's name; the screenshot's and record's file; help's word
     UniformValues uniform;
 };
 

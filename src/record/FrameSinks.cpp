@@ -1,9 +1,9 @@
 #include "record/FrameSinks.h"
 
-#include "options/PictureView.h"
 #include "platform/FileReplacement.h"
 #include "png/PNGWriter.h"
 #include "record/FFmpeg.h"
+#include "record/PictureView.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,9 @@
 #include "record/Recording.h"
 
-#include "options/StateLine.h"
 #include "platform/FrameReadback.h"
 #include "record/FrameSinks.h"
 #include "record/Progress.h"
-#include "scripted/Shell.h"
+#include "text/Readers.h"
 #include "workbench/Verbs.h"
 
 #include <algorithm>
@@ -16,12 +15,6 @@ namespace {
 
 const double fullTurn = 360.0; // degrees
 const double degreesPerRadian = 57.29577951308232;
-
-bool readFinite(const std::string& text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && std::isfinite(value);
-}
 
 // The cosine and sine of a turn, exact at every quarter turn, so that a whole
 // number of turns comes back to the rotation it started from.
@@ -43,18 +36,19 @@ void turnOf(double degrees, double& cosine, double& sine) {
 } // namespace
 
 std::string readFramesPerSecond(const std::string& text, double& framesPerSecond) {
-    double value = 0.0;
-    if (!readFinite(text, value) || value <= 0.0 || value > mostFramesPerSecond)
-        return "'" + text + "' is not a number of frames a second above 0, at most " +
-               std::to_string((int)mostFramesPerSecond);
-    framesPerSecond = value;
-    return "";
+    float value = 0.0f;
+    std::string error = readNumber(text, leastFramesPerSecond, mostFramesPerSecond, value);
+    if (error.empty())
+        framesPerSecond = value;
+    return error;
 }
 
 std::string readTurntable(const std::string& text, double& degrees) {
-    if (!readFinite(text, degrees))
-        return "'" + text + "' is not a number of degrees";
-    return "";
+    float value = 0.0f;
+    std::string error = readNumber(text, -mostTurntable, mostTurntable, value);
+    if (error.empty())
+        degrees = value;
+    return error;
 }
 
 long ticksBefore(long frame, double framesPerSecond, double tickLength) {
@@ -77,11 +71,13 @@ void turntableMatrix(const float base[16], double degrees, long frame, long fram
         }
 }
 
-bool record(const Recording& recording, const Shell& shell, int width, int height, FILE* summary) {
+bool record(const Recording& recording, const FrameSource& source, int width, int height,
+            FILE* summary) {
     RecordForm form = RecordForm::pngSequence;
     readRecordForm(recording.file, form);
-    std::unique_ptr<FrameSink> sink = openFrameSink(recording.file, form, recording.frames, width,
-                                                    height, recording.framesPerSecond, stateLine());
+    std::unique_ptr<FrameSink> sink =
+        openFrameSink(recording.file, form, recording.frames, width, height,
+                      recording.framesPerSecond, source.view());
     if (!sink)
         return false;
     float base[16];
@@ -91,16 +87,16 @@ bool record(const Recording& recording, const Shell& shell, int width, int heigh
     bool recorded = true;
     long ticked = 0;
     for (long i = 0; i < recording.frames && recorded; i++) {
-        long due = ticksBefore(i, recording.framesPerSecond, shell.tickLength);
+        long due = ticksBefore(i, recording.framesPerSecond, source.tickLength);
         for (; ticked < due; ticked++)
-            shell.tick();
+            source.tick();
         if (recording.turntable != 0.0) {
             float turned[16];
             turntableMatrix(base, recording.turntable, i, recording.frames, turned);
             setRotationMatrix(turned);
         }
-        shell.drawStillFrame();
-        recorded = readFrame(width, height, rows) && sink->add(rows.data(), stateLine());
+        source.drawFrame();
+        recorded = readFrame(width, height, rows) && sink->add(rows.data(), source.view());
         progress.frameDone();
     }
     if (recording.turntable != 0.0)

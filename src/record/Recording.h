@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <string>
 
-struct Shell;
-
 inline constexpr double defaultFramesPerSecond = 30.0;
+inline constexpr double leastFramesPerSecond = 1.0;
 // A frame a tick at most: more would repeat frames.
 inline constexpr double mostFramesPerSecond = 100.0;
+// A hundred turns either way.
+inline constexpr double mostTurntable = 36000.0; // degrees
 
 struct Recording {
     std::string file; // absolute; its extension chooses the form
@@ -21,7 +22,9 @@ struct Recording {
     double turntable = 0.0; // degrees about the scene's vertical axis over the recording
 };
 
-// The checks of --fps and of --turntable: what is wrong with the text, or empty.
+// The checks of --fps and of --turntable: what is wrong with the text, or
+// empty. A rate from leastFramesPerSecond to mostFramesPerSecond, degrees
+// within mostTurntable either way.
 std::string readFramesPerSecond(const std::string& text, double& framesPerSecond);
 std::string readTurntable(const std::string& text, double& degrees);
 
@@ -36,11 +39,19 @@ long ticksBefore(long frame, double framesPerSecond, double tickLength);
 // Column-major 4 by 4 matrices; a whole number of turns gives base exactly.
 void turntableMatrix(const float base[16], double degrees, long frame, long frames, float out[16]);
 
+// What a recording draws and steps.
+struct FrameSource {
+    void (*drawFrame)();   // one frame as a run's first frame draws it: the meter at rest
+    void (*tick)();        // one timer tick's work
+    double tickLength;     // milliseconds of a tick
+    std::string (*view)(); // the state line of what is shown
+};
+
 // Records from the view as it stands: frame 0 is what a screenshot would show
-// now, frame i the workbench after ticksBefore(i) more ticks, each frame drawn
-// as a run's first frame draws it (the meter has measured nothing), of width
-// by height pixels. The rotation is put back at the end. A bar on standard
-// error while it runs when that is a terminal; then one line on summary with
-// the file, its frames and size. False, after one line on standard error,
-// when anything failed.
-bool record(const Recording& recording, const Shell& shell, int width, int height, FILE* summary);
+// now, frame i the workbench after ticksBefore(i) more ticks, of width by
+// height pixels. The rotation is put back at the end. A bar on standard error
+// while it runs when that is a terminal; then one line on summary with the
+// file, its frames and size. False, after one line on standard error, when
+// anything failed.
+bool record(const Recording& recording, const FrameSource& source, int width, int height,
+            FILE* summary);

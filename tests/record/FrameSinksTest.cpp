@@ -5,7 +5,7 @@
 #include "record/FrameSinks.h"
 #include "png/PNGImage.h"
 #include "record/FFmpeg.h"
-#include "options/PictureView.h"
+#include "record/PictureView.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The view a picture carries: written with the pixels and read back, found
 // after them too, and taken apart into options that only set the view; a
 // line that asks for anything else is refused whole.
-#include "options/PictureView.h"
+#include "record/PictureView.h"
 #include "png/PNGWriter.h"
 
 #include <filesystem>

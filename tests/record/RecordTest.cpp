@@ -133,32 +133,31 @@ TEST(RecordForm, TheExtensionChoosesInEitherCase) {
     }
 }
 
-TEST(RecordValues, FramesPerSecondAboveZeroAtMostATickEach) {
-    for (const char* good : {"30", "0.5", "100", "29.97", "1e1"}) {
+TEST(RecordValues, FramesPerSecondFromOneToATickEach) {
+    for (const char* good : {"30", "1", "100", "29.97", "1e1"}) {
         double fps = 0.0;
         EXPECT_EQ(readFramesPerSecond(good, fps), "") << good;
-        EXPECT_EQ(fps, std::strtod(good, nullptr)) << good;
+        EXPECT_EQ(fps, (double)std::strtof(good, nullptr)) << good;
     }
-    for (const char* bad : {"0", "-5", "100.5", "x", "", "30fps", "inf", "nan"}) {
+    for (const char* bad : {"0", "0.5", "-5", "100.5", "x", "", "30fps", "inf", "nan"}) {
         double fps = 7.0;
-        EXPECT_EQ(readFramesPerSecond(bad, fps), "'" + std::string(bad) +
-                                                     "' is not a number of frames a second "
-                                                     "above 0, at most 100")
+        EXPECT_EQ(readFramesPerSecond(bad, fps),
+                  "'" + std::string(bad) + "' is not a number from 1 to 100")
             << bad;
         EXPECT_EQ(fps, 7.0) << bad;
     }
 }
 
-TEST(RecordValues, TurntableTakesAnyFiniteNumberOfDegrees) {
-    for (const char* good : {"360", "-720", "0", "12.5"}) {
+TEST(RecordValues, TurntableTakesUpToAHundredTurnsEitherWay) {
+    for (const char* good : {"360", "-720", "0", "12.5", "36000"}) {
         double degrees = 1.0;
         EXPECT_EQ(readTurntable(good, degrees), "") << good;
         EXPECT_EQ(degrees, std::strtod(good, nullptr)) << good;
     }
-    for (const char* bad : {"", "full", "360deg", "inf"}) {
+    for (const char* bad : {"", "full", "360deg", "inf", "36001"}) {
         double degrees = 0.0;
         EXPECT_EQ(readTurntable(bad, degrees),
-                  "'" + std::string(bad) + "' is not a number of degrees");
+                  "'" + std::string(bad) + "' is not a number from -36000 to 36000");
     }
 }
 

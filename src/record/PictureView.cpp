@@ -1,4 +1,4 @@
-#include "options/PictureView.h"
+#include "record/PictureView.h"
 
 #include <algorithm>
 #include <cctype>
