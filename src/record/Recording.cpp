@@ -99,8 +99,6 @@ bool record(const Recording& recording, const FrameSource& source, int width, in
         recorded = readFrame(width, height, rows) && sink->add(rows.data(), source.view());
         progress.frameDone();
     }
-    if (recording.turntable != 0.0)
-        setRotationMatrix(base);
     progress.end();
     if (!recorded || !sink->finish())
         return false;

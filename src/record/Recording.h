@@ -49,9 +49,8 @@ struct FrameSource {
 
 // Records from the view as it stands: frame 0 is what a screenshot would show
 // now, frame i the workbench after ticksBefore(i) more ticks, of width by
-// height pixels. The rotation is put back at the end. A bar on standard error
-// while it runs when that is a terminal; then one line on summary with the
-// file, its frames and size. False, after one line on standard error, when
-// anything failed.
+// height pixels. A bar on standard error while it runs when that is a
+// terminal; then one line on summary with the file, its frames and size.
+// False, after one line on standard error, when anything failed.
 bool record(const Recording& recording, const FrameSource& source, int width, int height,
             FILE* summary);
