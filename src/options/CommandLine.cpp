@@ -395,6 +395,12 @@ std::string enterDataFolder(Options& o) {
 std::string takeViewOf(std::vector<char*>& rest, std::vector<std::string>& taken) {
     const std::string name = "--view-of";
     std::vector<std::string> given(rest.begin() + 1, rest.end());
+    // A contact sheet shows every effect: the view's choice of one gives way.
+    for (const std::string& word : given)
+        if (word == "--contact-sheet" || word.rfind("--contact-sheet=", 0) == 0) {
+            given.insert(given.end(), {"--shader", "--compare", "--divider"});
+            break;
+        }
     for (size_t i = 1; i < rest.size(); i++) {
         std::string word = rest[i];
         bool joined = word.rfind(name + "=", 0) == 0;
