@@ -231,15 +231,16 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
               [&](const std::string& text) { return readOutputFile(text, "", o.json); })
         ->needs(benchmark);
     Recording& r = o.recording;
-    CLI::Option* record = addOption(
-        app, "--record", "FILE",
-        "draw --frames frames in the recording's time, write them to FILE, exit: FILE.png as "
-        "FILE-0000.png and on, .mp4, .webm or .gif through ffmpeg",
-        [&](const std::string& text) {
-            RecordForm form;
-            std::string error = readOutputFile(text, "", r.file);
-            return error.empty() ? readRecordForm(r.file, form) : error;
-        });
+    CLI::Option* record =
+        addOption(app, "--record", "FILE",
+                  "draw --frames frames in the recording's time, write them to FILE, exit; FILE's "
+                  "extension chooses: " +
+                      recordForms() + ", all but the sequence through ffmpeg",
+                  [&](const std::string& text) {
+                      RecordForm form;
+                      std::string error = readOutputFile(text, "", r.file);
+                      return error.empty() ? readRecordForm(r.file, form) : error;
+                  });
     CLI::Option* frames =
         addOption(app, "--frames", "N", "with --record, the frames to record, 1 and up",
                   [&](const std::string& text) { return readWhole(text, 1, INT_MAX, r.frames); });

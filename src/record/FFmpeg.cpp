@@ -64,7 +64,7 @@ bool FFmpegRun::start(const std::string& program, const std::vector<std::string>
             std::fclose(messages);
         return false;
     }
-    messages_ = dup(fileno(messages));
+    messages_ = fcntl(fileno(messages), F_DUPFD_CLOEXEC, 0);
     std::fclose(messages);
 
     posix_spawn_file_actions_t actions;

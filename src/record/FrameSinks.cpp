@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -178,6 +179,17 @@ class Video : public FrameSink {
 
 } // namespace
 
+std::string recordForms() {
+    std::string text;
+    for (size_t i = 0; i < std::size(formNames); i++) {
+        text += i == 0 ? "" : i + 1 == std::size(formNames) ? " or " : ", ";
+        text += std::string(".") + formNames[i].extension;
+        if (formNames[i].form == RecordForm::pngSequence)
+            text += " (a PNG sequence)";
+    }
+    return text;
+}
+
 std::string readRecordForm(const std::string& file, RecordForm& form) {
     std::string name = file.substr(file.rfind('/') + 1);
     size_t dot = name.rfind('.');
@@ -189,7 +201,7 @@ std::string readRecordForm(const std::string& file, RecordForm& form) {
             form = known.form;
             return "";
         }
-    return "'" + file + "' does not end in .png (a PNG sequence), .mp4, .webm or .gif";
+    return "'" + file + "' does not end in " + recordForms();
 }
 
 std::string sequenceFrameName(const std::string& file, int frame, int frames) {

@@ -11,6 +11,8 @@ enum class RecordForm { pngSequence, mp4, webm, gif };
 // The form FILE's extension (.png, .mp4, .webm, .gif, in either case) asks
 // for; what is wrong with it otherwise.
 std::string readRecordForm(const std::string& file, RecordForm& form);
+// The extensions, as a message lists them: ".png (a PNG sequence), .mp4, ...".
+std::string recordForms();
 
 class FrameSink {
   public:
