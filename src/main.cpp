@@ -2,7 +2,6 @@
 
 #include "app/Help.h"
 #include "app/Keys.h"
-#include "scripted/Shell.h"
 #include "app/Startup.h"
 #include "compare/Compare.h"
 #include "console/Console.h"
@@ -12,6 +11,7 @@
 #include "platform/GLSupport.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
+#include "scripted/Shell.h"
 #include "shaderdev.h"
 #include "workbench/Verbs.h"
 

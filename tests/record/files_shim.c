@@ -27,7 +27,7 @@ static mode_t modeOf(int flags, va_list arguments) {
 }
 
 #define OPEN(name)                                                                                 \
-    int name(const char* path, int flags, ...) {                                                  \
+    int name(const char* path, int flags, ...) {                                                   \
         static int (*real)(const char*, int, ...);                                                 \
         va_list arguments;                                                                         \
         va_start(arguments, flags);                                                                \
