@@ -110,16 +110,21 @@ static void drawFacingQuad(const Particle& p) {
     glPopMatrix();
 }
 
+// The drops' material, which the lit spheres show.
+static void setDropMaterial() {
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT, GL_SHININESS, &shiny);
+}
+
 void ParticleSystem::draw() {
     glShadeModel(GL_SMOOTH);
     glPushMatrix();
 
     switch (drawMethod) {
     case 1:
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-        glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-        glMaterialfv(GL_FRONT, GL_SHININESS, &shiny);
+        setDropMaterial();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         break;
@@ -133,9 +138,12 @@ void ParticleSystem::draw() {
     case 3: {
         static const float quadratic[3] = {1.0f, 0.0f, 0.01f};
         // Without sprites a textured point would show a single texel: the
-        // rain falls as plain points then.
+        // rain falls as plain points then, lit as the spheres are, whatever
+        // the material a method drawn before left.
         if (hasPointSprites())
             glEnable(GL_TEXTURE_2D);
+        else
+            setDropMaterial();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (hasPointSprites()) {

@@ -22,6 +22,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 // After GLUT itself: the error hook for a window that cannot be opened.
 #include <GL/freeglut_ext.h>
@@ -236,14 +237,17 @@ void handleMouseMotion(int x, int y) {
         postRedisplay();
 }
 
-// A window that cannot be opened (no display, or one that does not answer)
-// ends the program with a status of its own, which scripts can tell from a
-// broken shader.
+// A window that cannot be opened (no display, one that does not answer, or
+// no GL driver for it) ends the program with a status of its own, which
+// scripts can tell from a broken shader. It ends at once: GLUT's clean-up at
+// exit would meet the X errors of the context that failed, and Xlib's
+// handler would end the program with status 1 after seven lines of them.
 static void reportWindowFailure(const char* format, va_list arguments) {
     fprintf(stderr, "rainwright: no display could be opened: ");
     vfprintf(stderr, format, arguments);
     fprintf(stderr, "\n");
-    exit(noDisplay);
+    fflush(stdout);
+    _exit(noDisplay);
 }
 
 // GLEW as Debian builds it looks for a GLX display, and under EGL reports
@@ -286,6 +290,7 @@ static bool openOffscreenContext(const Options& options) {
 }
 
 int main(int argc, char** argv) {
+    keepDriverLoadersQuiet();
     Options options;
     int status = parseCommandLine(argc, argv, options, helpFooter());
     if (status != goOn)

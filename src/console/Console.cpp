@@ -113,11 +113,12 @@ void printLine(const std::string& line) {
     if (closed)
         return;
     std::printf("%s\n", line.c_str());
-    if (std::fflush(stdout) == 0 || errno != EPIPE)
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return;
     closed = true;
-    std::fprintf(stderr, "console: standard output was closed; the replies from now on are "
-                         "dropped\n");
+    std::fprintf(stderr,
+                 "console: standard output was closed (%s); the replies from now on are dropped\n",
+                 std::strerror(errno));
 }
 
 void prompt() {

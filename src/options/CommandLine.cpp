@@ -352,9 +352,10 @@ std::string readLater(const Later& later, Options& o) {
         std::string error = parseCommand(o.exec[i], command, limits);
         if (!error.empty())
             return "--exec: " + error;
-        if (command.verb == Verb::quit && i + 1 < o.exec.size())
-            return "--exec: quit ends the run: the " + std::to_string(o.exec.size() - i - 1) +
-                   " commands after it would not run";
+        size_t after = o.exec.size() - i - 1;
+        if (command.verb == Verb::quit && after > 0)
+            return "--exec: quit ends the run: the " + std::to_string(after) +
+                   (after == 1 ? " command" : " commands") + " after it would not run";
     }
     return "";
 }

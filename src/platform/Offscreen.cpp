@@ -6,6 +6,12 @@
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
 #include <cstdio>
+#include <cstdlib>
+
+void keepDriverLoadersQuiet() {
+    setenv("LIBGL_DEBUG", "quiet", 0);
+    setenv("EGL_LOG_LEVEL", "fatal", 0);
+}
 
 bool displayAnswers(const char* displayName) {
     Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
@@ -15,7 +21,7 @@ bool displayAnswers(const char* displayName) {
     return true;
 }
 
-static bool fail(const char* what) {
+static bool reportNoContext(const char* what) {
     fprintf(stderr, "rainwright: no offscreen GL context: %s (EGL error 0x%x)\n", what,
             (unsigned)eglGetError());
     return false;
@@ -75,22 +81,24 @@ static bool windowLikeConfig(EGLDisplay display, EGLConfig& chosen) {
 
 bool openOffscreen(int width, int height) {
     EGLDisplay display = surfacelessDisplay();
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        return fail("EGL has no surfaceless platform");
+    if (display == EGL_NO_DISPLAY)
+        return reportNoContext("EGL has no surfaceless platform");
+    if (!eglInitialize(display, nullptr, nullptr))
+        return reportNoContext("EGL found no GL driver on the surfaceless platform");
     if (!eglBindAPI(EGL_OPENGL_API))
-        return fail("EGL offers no OpenGL");
+        return reportNoContext("EGL offers no OpenGL");
     EGLConfig config;
     if (!windowLikeConfig(display, config))
-        return fail("no configuration with 8-bit RGB and a depth buffer");
+        return reportNoContext("no configuration with 8-bit RGB and a depth buffer");
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(display, config, size);
     if (surface == EGL_NO_SURFACE)
-        return fail("no pbuffer of that size");
+        return reportNoContext("no pbuffer of that size");
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
     if (context == EGL_NO_CONTEXT)
-        return fail("no context");
+        return reportNoContext("no context");
     if (!eglMakeCurrent(display, surface, surface, context))
-        return fail("the context cannot be made current");
+        return reportNoContext("the context cannot be made current");
     drawWithoutWindow(width, height);
     return true;
 }

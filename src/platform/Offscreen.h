@@ -4,6 +4,11 @@
 // buffer, no stencil, no multisampling), so that its pictures are a window's.
 #pragma once
 
+// Mesa's loaders print the driver they could not load in lines of their own,
+// before the program's one line says what could not be opened: quiet unless
+// the user asked for them (LIBGL_DEBUG, EGL_LOG_LEVEL).
+void keepDriverLoadersQuiet();
+
 // Whether the display that GLUT would open (displayName, or DISPLAY when it
 // is empty) can be opened now.
 bool displayAnswers(const char* displayName);

@@ -39,8 +39,18 @@ headless|--size 200x200 --method 3 --ticks 120 --orbit --set 2 --shader 8
 unset|--size 320x96 --method 1 --ticks 100 --light 3,-4,-7 --shader 7
 silent|--size 96x200 --method 3 --ticks 90 --compare 2,5
 headless|--size 7x5 --method 2 --ticks 30
-headless|--size 200x150 --method 3 --ticks 50 -e 'overlay on' -e 'frames 3'
+headless|--size 200x150 --method 3 --ticks 50 -e 'overlay on'
 CASES
+
+echo "headless: frames drawn before the screenshot"
+# The meter measures the wall clock, which frames drawn before the picture
+# let it do: under load the two runs' bars differ; the scenes may not.
+options="--size 200x150 --method 3 --ticks 50 -e frames\ 3"
+eval "set -- $options"
+"$RW_BIN" "$@" --screenshot "$shots/window.png" || rw_fail "windowed $options failed"
+run_without headless "$@" --screenshot "$shots/offscreen.png" || rw_fail "headless $options failed"
+[ "$(rw_diff "$shots/window.png" "$shots/offscreen.png" 176x150+24+0)" = 0 ] ||
+    rw_fail "frames: $(rw_diff "$shots/window.png" "$shots/offscreen.png" 176x150+24+0) pixels differ"
 
 echo "headless: a contact sheet"
 "$RW_BIN" --size 64x48 --method 3 --ticks 40 --contact-sheet "$shots/window-sheet.png"
@@ -56,6 +66,13 @@ sed -n 2p "$RW_OUT/out" | grep -q -- "--shader 5 .* --size 64x64$" || rw_fail "s
 "$RW_BIN" --size 64x64 --method 3 --shader 5 --ticks 2 --screenshot "$shots/five.png"
 [ "$(scene_diff "$shots/sequence.png" "$shots/five.png")" = 0 ] ||
     rw_fail "the sequence's screenshot is not program 5 after two frames"
+
+echo "headless: -e commands of a window that is not square"
+run_without unset --size 80x48 --method 3 -e "screenshot $shots/wide.png" -e state -e quit \
+    >"$RW_OUT/out" 2>"$RW_OUT/err" || rw_fail "the wide sequence ended with $?: $(cat "$RW_OUT/err")"
+[ "$(identify -format '%wx%h' "$shots/wide.png")" = 80x48 ] ||
+    rw_fail "the wide screenshot is $(identify -format '%wx%h' "$shots/wide.png")"
+sed -n 2p "$RW_OUT/out" | grep -q -- "--size 80x48$" || rw_fail "the wide state: $(cat "$RW_OUT/out")"
 
 echo "headless: --check as under the server"
 data=$RW_OUT/data
@@ -90,6 +107,21 @@ for how in unset silent; do
         grep -q '^rainwright: no display could be opened: ' "$RW_OUT/err" ||
         rw_fail "$how: said $(cat "$RW_OUT/out" "$RW_OUT/err")"
 done
+echo "headless: a display but no GL driver: no picture, status 3, the program's one line"
+# Mesa's loader says which driver it could not load; the program's line
+# ends what is said, and no X error follows it.
+for mode in "--screenshot $RW_OUT/none.png" "--check" "--headless --screenshot $RW_OUT/none.png" ""; do
+    status=0
+    # shellcheck disable=SC2086
+    LIBGL_DRIVERS_PATH=$RW_OUT/no-drivers timeout 20 "$RW_BIN" --size 64x64 $mode \
+        >"$RW_OUT/out" 2>"$RW_OUT/err" || status=$?
+    [ $status = 3 ] || rw_fail "'$mode' without a driver ended with $status: $(cat "$RW_OUT/err")"
+    [ ! -e "$RW_OUT/none.png" ] || rw_fail "'$mode' without a driver wrote a picture"
+    tail -n 1 "$RW_OUT/err" | grep -q '^rainwright: no \(display could be opened\|offscreen GL context\): ' &&
+        ! grep -q "X Error" "$RW_OUT/err" && [ "$(wc -l <"$RW_OUT/err")" -le 2 ] ||
+        rw_fail "'$mode' without a driver said: $(cat "$RW_OUT/err")"
+done
+
 status=0
 "$RW_BIN" --headless >"$RW_OUT/out" 2>"$RW_OUT/err" || status=$?
 [ $status = 2 ] && grep -q -- "--headless: needs" "$RW_OUT/err" ||

@@ -100,6 +100,13 @@ stray|stray
 -e shader|--exec: shader: expects 'shader N'
 --exec fov=30|--exec: 'fov=30' is not a command
 -e wait|--exec: wait: expects 'wait SECONDS'
+-e quit -e state|--exec: quit ends the run: the 1 command after it would not run
+-e quit --screenshot @OUT@/shot.png|--exec: quit ends the run before the picture or the table is made
+-e quit --benchmark 1|--exec: quit ends the run before the picture or the table is made
+--light 1e39,0,5|--light: '1e39,0,5' is not X,Y,Z
+--screenshot @OUT@/shot.png/|--screenshot: '@OUT@/shot.png/' ends in a slash
+--uniform 0:a=1|--uniform:
+--uniform 9:a=1|--uniform: effect 9 is not one of the 1 to 8
 -e|--exec
 --console --screenshot @OUT@/shot.png|--console excludes --screenshot
 --console --benchmark 1|--console excludes --benchmark

@@ -4,10 +4,10 @@
 // the labels fit their cells, and the selection is put back.
 #include "compare/ContactSheet.h"
 #include "GLTest.h"
+#include "effects/Effects.h"
 #include "png/PNGImage.h"
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
-#include "effects/Effects.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -168,6 +168,28 @@ TEST(ContactSheetLayout, LabelsKeepEveryCharacterAndFitTheirCells) {
         if (w >= 1000) {
             EXPECT_GT(layout.pixel, 1);
             EXPECT_EQ(labelLines(0, layout).size(), 1u);
+        }
+    }
+}
+
+// A label exactly as wide as its cell's room stays on one line; a pixel less
+// of room breaks it.
+TEST(ContactSheetLayout, ALabelThatExactlyFillsItsLineStaysOnIt) {
+    const int margin = 2; // font pixels each side of the text
+    for (int k : {0, numberOfShaders - 1}) {
+        const int characters = (int)labelOf(k).size();
+        for (int pixel = 1; pixel <= 2; pixel++) {
+            const int fits =
+                (characters * glyphAdvance - (glyphAdvance - glyphWidth) + 2 * margin) * pixel;
+            SheetLayout exact = sheetLayout(fits, 10);
+            if (exact.pixel != pixel)
+                continue;
+            SCOPED_TRACE("program " + std::to_string(k + 1) + ", " + std::to_string(fits) +
+                         " pixels wide");
+            EXPECT_EQ(labelLines(k, exact), std::vector<std::string>{labelOf(k)});
+            SheetLayout narrower = sheetLayout(fits - pixel, 10);
+            ASSERT_EQ(narrower.pixel, pixel);
+            EXPECT_GT(labelLines(k, narrower).size(), 1u);
         }
     }
 }

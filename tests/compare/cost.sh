@@ -82,4 +82,20 @@ echo "$cases" | while IFS='|' read -r clock why window environment options; do
     sh scripts/cost-chart "$json" "$RW_OUT/chart.png" >/dev/null
     [ "$(identify -format '%m %w %h' "$RW_OUT/chart.png")" = "PNG 1000 560" ] || rw_fail "no chart of $json"
 done
+
+echo "cost: each wall-clock draw starts on a finished GL"
+# The clear before a timed draw is queued work: a glFinish must come between
+# it and the start of the clock, or every effect's figure carries the clear.
+# In the GL's calls of the cost table (offscreen: EGL), every clear is followed
+# by a finish.
+trace=$RW_OUT/cost.trace
+LP_NUM_THREADS=0 apitrace trace --api egl -o "$trace" "$RW_BIN" --size 32x24 --method 3 --benchmark 0.01 \
+    >/dev/null 2>"$RW_OUT/err" || rw_fail "the traced benchmark failed: $(cat "$RW_OUT/err")"
+apitrace dump --color=never "$trace" 2>/dev/null |
+    sed -n '/glPushAttrib/,$p' | sed 's/^[0-9]* //' >"$RW_OUT/cost-calls"
+clears=$(grep -c '^glClear(mask = GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT)' "$RW_OUT/cost-calls" || true)
+finished=$(grep -A 1 '^glClear(mask = GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT)' "$RW_OUT/cost-calls" |
+    grep -c '^glFinish()' || true)
+rw_holds "$clears >= 8 * 32" || rw_fail "only $clears clears in the cost table's calls"
+[ "$finished" = "$clears" ] || rw_fail "$((clears - finished)) of $clears timed draws start before the GL has finished"
 echo "cost: passed"

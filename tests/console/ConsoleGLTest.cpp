@@ -2,6 +2,7 @@
 // the state line prints it, uniforms set by name on every type and refused
 // in every way, kept across rebuilds and cleared, and the overlay.
 #include "GLTest.h"
+#include "ParticleSystem.h"
 #include "Trackball.h"
 #include "options/Commands.h"
 #include "options/StateLine.h"
@@ -133,6 +134,13 @@ UniformValues none() {
     return UniformValues();
 }
 
+// The shell's state as the verbs and the state line read it.
+float fieldOfView = 45.0f;
+float light[4] = {4.0f, 0.0f, 5.0f, 1.0f};
+bool orbit = false, animation = true, projection = false;
+CTrackball ball;
+ParticleSystem rain;
+
 class UniformsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -140,6 +148,8 @@ class UniformsTest : public ::testing::Test {
         loadResources();
         testing::internal::GetCapturedStdout();
         keepUniformSettings();
+        ball.tbInit(0);
+        handViewState({&fieldOfView, light, &orbit, &animation, &ball, &rain, &projection, [] {}});
     }
 
     void SetUp() override {
@@ -267,6 +277,47 @@ TEST_F(UniformsTest, ASettingOfTheWorkbenchsOwnUniformWins) {
     EXPECT_EQ(valueOf(0, "heightScale", 1), (std::vector<float>{0.2f}));
 }
 
+// Clearing gives back what the program held before the setting, also after
+// the program's uniforms were written again (a selection, a reload): not the
+// setting's own value, which a rewrite leaves in place.
+TEST_F(UniformsTest, ClearingAfterARewriteGivesBackTheValueBefore) {
+    ASSERT_EQ(setUniform("f", values("0.5")), "");
+    for (int rewrite = 0; rewrite < 3; rewrite++)
+        updateSelectedShader();
+    selectShader(2);
+    selectShader(1);
+    EXPECT_EQ(valueOf(0, "f", 1), (std::vector<float>{0.5f}));
+    EXPECT_EQ(setUniform("f", none()), "");
+    EXPECT_EQ(valueOf(0, "f", 1), (std::vector<float>{0.0f}));
+}
+
+// A depth set to the setting's own value between: clearing gives the depth.
+TEST_F(UniformsTest, ClearingAWorkbenchUniformGivesTheDepthAsItIsNow) {
+    ASSERT_EQ(setUniform("heightScale", values("0.3")), "");
+    setDepth(0.3f);
+    EXPECT_EQ(setUniform("heightScale", none()), "");
+    EXPECT_EQ(valueOf(0, "heightScale", 1), (std::vector<float>{0.3f}));
+    setDepth(0.2f);
+    EXPECT_EQ(valueOf(0, "heightScale", 1), (std::vector<float>{0.2f}));
+}
+
+// The state line shows the left side's settings of a comparison, and the
+// overlay, so that it starts the program showing both.
+TEST_F(UniformsTest, TheStateLineHoldsTheLeftSidesSettingsAndTheOverlay) {
+    compareEffects(2, 1);
+    ASSERT_EQ(setUniformOf(2, "f", values("0.25")), "");
+    ASSERT_EQ(setUniform("f", values("0.75")), "");
+    setOverlay(true);
+    std::string line = stateLine();
+    setOverlay(false);
+    endComparison();
+    EXPECT_NE(line.find(" --compare 2,1 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" --uniform f=0.75"), std::string::npos) << line;
+    EXPECT_NE(line.find(" --uniform 2:f=0.25"), std::string::npos) << line;
+    EXPECT_NE(line.find(" --overlay"), std::string::npos) << line;
+    setUniformOf(2, "f", none());
+}
+
 // Settings belong to the program that was selected.
 TEST_F(UniformsTest, EachProgramHasItsOwnSettings) {
     ASSERT_EQ(setUniform("f", values("0.5")), "");
@@ -289,6 +340,28 @@ TEST(ReliefTest, TheKeysStepByATenthAndBack) {
     setDepth(0.95f);
     stepDepth(true);
     EXPECT_EQ(textures_param[0][0], 1.0f);
+    setDepth(0.04f);
+}
+
+// As many steps back as forth give the depth they started from, bit for
+// bit, however many: the state line and the overlay then show it as it was.
+TEST(ReliefTest, StepsBackGiveTheDepthBackExactly) {
+    selectShader(9);
+    for (float start : {0.04f, 0.23f, 0.1f}) {
+        for (int steps : {1, 5, 12}) {
+            setDepth(start);
+            for (int i = 0; i < steps; i++)
+                stepDepth(true);
+            for (int i = 0; i < steps; i++)
+                stepDepth(false);
+            EXPECT_EQ(textures_param[0][0], start) << steps << " steps from " << start;
+        }
+    }
+    // From the deepest, a step back is a tenth back from it.
+    setDepth(0.95f);
+    stepDepth(true);
+    stepDepth(false);
+    EXPECT_FLOAT_EQ(textures_param[0][0], 1.0f / 1.1f);
     setDepth(0.04f);
 }
 

@@ -114,11 +114,13 @@ if [ -n "$preload" ]; then
     LD_PRELOAD=$(basename "$preload")
     export LD_PRELOAD LD_LIBRARY_PATH
 fi
-rw_start .
+# Point sprites (or points): lit spheres would take seconds a frame. Given
+# on the command line: a key pressed as the window first appears may reach
+# it before it has the input focus, and the spheres would then be taken for
+# the points.
+rw_start . --method 3
 unset LD_PRELOAD
 rw_wait_window
-# Point sprites (or points): lit spheres would take seconds a frame.
-rw_key e
 if ! xdotool windowsize "$RW_WID" $size $size 2>/dev/null; then
     rw_alive "its window appeared"
     rw_fail "the window could not be resized"
