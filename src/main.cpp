@@ -8,6 +8,7 @@
 #include "live/Watch.h"
 #include "options/CommandLine.h"
 #include "overlay/Overlay.h"
+#include "panel/Panel.h"
 #include "platform/GLSupport.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
@@ -121,6 +122,7 @@ void drawFrame() {
     drawScene();
     drawFPS();
     drawOverlay(currentFPS);
+    drawPanel();
 }
 
 void display() {
@@ -218,20 +220,26 @@ void drawStillFrame() {
     drawScene();
     drawMeter(0.0f);
     drawOverlay(0.0f);
+    drawPanel();
 }
 
 void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {
-    pressKey(key);
+    if (!panelTakesKey(key))
+        pressKey(key);
     postRedisplay();
 }
 
 // The trackball follows the left button, the comparison's divider the right.
 void handleMouseClick(int button, int state, int x, int y) {
+    if (panelTakesButton(button, state, x, y))
+        return;
     trackball.tbMouse(button, state, x, y);
     handleDividerButton(button, state, x);
 }
 
 void handleMouseMotion(int x, int y) {
+    if (panelTakesMotion(x, y))
+        return;
     trackball.tbMotion(x, y);
     if (dragDivider(x))
         postRedisplay();
@@ -303,6 +311,7 @@ int main(int argc, char** argv) {
     if (!runsInWindow(options))
         return runScripted(options, shell);
 
+    usePanelInWindow();
     glutMouseFunc(handleMouseClick);
     glutMotionFunc(handleMouseMotion);
     glutKeyboardFunc(handleKeyboardEvent);

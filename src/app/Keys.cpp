@@ -1,6 +1,7 @@
 #include "app/Keys.h"
 
 #include "options/StateLine.h"
+#include "panel/Visibility.h"
 #include "shaderdev.h"
 #include "text/NumberText.h"
 #include "workbench/Verbs.h"
@@ -58,6 +59,10 @@ static std::vector<KeyBinding> bindings() {
          [](unsigned char) { toggleOverlay(); }},
         {"p", "p", "print the command line that starts the program showing this view",
          [](unsigned char) { printStateLine(); }},
+        {"g", "g",
+         "panel on or off: every setting and the program's uniforms as controls under the "
+         "mouse, its errors and warnings, the frame times",
+         [](unsigned char) { setPanelShown(!panelShown()); }},
     };
 }
 

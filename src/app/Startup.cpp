@@ -8,6 +8,7 @@
 #include "options/CommandLine.h"
 #include "options/Commands.h"
 #include "options/StateLine.h"
+#include "panel/Visibility.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
@@ -110,6 +111,8 @@ static void applyPresets(const Options& options, const Shell& shell) {
         setRotation(options.rotation->data());
     if (options.overlay)
         setOverlay(true);
+    if (options.panel)
+        setPanelShown(true);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.
@@ -146,7 +149,7 @@ void startUp(const Options& options, const Shell& shell) {
     // that is loaded.
     addMaterials(options.materials);
     // What the watch and the check report includes the warnings of what built.
-    Shader::keepAllLogs = options.watch || options.mode == Mode::check;
+    Shader::keepAllLogs = options.watch || options.mode == Mode::check || options.panel;
     if (options.watch)
         startWatch();
     shownWidth = options.width;

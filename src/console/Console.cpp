@@ -5,6 +5,7 @@
 #include "options/CommandLine.h"
 #include "options/Commands.h"
 #include "options/StateLine.h"
+#include "panel/Visibility.h"
 #include "platform/WindowSystem.h"
 #include "record/PictureView.h"
 #include "scripted/Screenshot.h"
@@ -289,6 +290,8 @@ std::string confirmation(const Command& c) {
         return "uniform " + c.text + (c.uniform.count ? " " + c.uniform.text : " cleared");
     case Verb::overlay:
         return "overlay " + onOff(overlayOn());
+    case Verb::panel:
+        return "panel " + onOff(panelShown());
     case Verb::compare:
         return comparing() ? "compare " + std::to_string(leftEffect()) + "," +
                                  std::to_string(selectedEffect())
@@ -365,6 +368,9 @@ std::string runCommand(const Command& command) {
         break;
     case Verb::overlay:
         setOverlay(command.on);
+        break;
+    case Verb::panel:
+        setPanelShown(command.on);
         break;
     case Verb::compare:
         if (command.on)

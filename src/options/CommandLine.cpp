@@ -206,6 +206,9 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
         ->type_name("[N:]NAME=VALUE[,VALUE...]")
         ->allow_extra_args(false);
     app.add_flag("--overlay", o.overlay, "start with the text overlay shown (key i)");
+    app.add_flag("--panel", o.panel,
+                 "start with the panel shown: every setting and uniform as a control, the "
+                 "errors, the frame times (key g); in a screenshot too");
     CLI::Option* console = app.add_flag("--console", o.console,
                                         "read commands from standard input while the window runs");
     CLI::Option* exec =

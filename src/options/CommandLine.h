@@ -44,6 +44,7 @@ struct Options {
     std::optional<float> bias;                 // the texture set's perspectiveBias
     std::vector<UniformOption> uniforms;       // in order
     bool overlay = false;
+    bool panel = false;
     std::string screenshot;                // absolute
     std::string contactSheet;              // absolute
     double benchmark = 0.0;                // seconds per drawing method

@@ -61,6 +61,7 @@ const VerbInfo verbs[] = {
     {"screenshot", Verb::screenshot, Takes::file, "screenshot FILE", 0, 0},
     {"record", Verb::record, Takes::recording, "record FILE FRAMES", 1, mostFrames},
     {"overlay", Verb::overlay, Takes::onOff, "overlay on|off", 0, 0},
+    {"panel", Verb::panel, Takes::onOff, "panel on|off", 0, 0},
     {"compare", Verb::compare, Takes::pairOrOff, "compare A,B|off", 0, 0},
     {"divider", Verb::divider, Takes::number, "divider SHARE", 0, 1},
     {"state", Verb::state, Takes::nothing, "state", 0, 0},
@@ -100,6 +101,8 @@ std::vector<std::string> doings(const CommandLimits& limits) {
             numberText((float)defaultFramesPerSecond) + " frames a second; 1 to " +
             std::to_string(mostFrames),
         "the text overlay",
+        "the panel: every setting and the selected program's uniforms as controls, its errors, "
+        "the frame times",
         "effect A left of a divider, effect B (selected) right of it, each " + effects +
             "; off ends the comparison",
         "moves the comparison's divider to SHARE of the width from the left, 0 to 1",

@@ -28,6 +28,7 @@ enum class Verb {
     screenshot,
     record,
     overlay,
+    panel,
     compare,
     divider,
     state,
@@ -40,7 +41,7 @@ enum class Verb {
 struct Command {
     Verb verb = Verb::help;
     int number = 0;       // shader, set (0: the next), method, frames, record's frames
-    bool on = false;      // orbit, animate, overlay, compare
+    bool on = false;      // orbit, animate, overlay, panel, compare
     char axis = 'z';      // view
     double seconds = 0.0; // wait
     float values[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // light, rotate; fov, depth, bias, divider;

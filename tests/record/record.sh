@@ -57,6 +57,7 @@ done <<CASES
 64x64|30|--method 3 --ticks 30 --orbit --shader 6
 48x40|7|--method 2 --ticks 5 --compare 7,8 --rotate -50,1,0,0
 40x40|30|--method 1 --ticks 10 --light 2,3,6
+160x120|30|--method 3 --ticks 10 --panel --overlay
 CASES
 
 echo "record: videos through ffmpeg"
