@@ -1,10 +1,12 @@
 // What loading a large material costs: a 4096 by 4096 material (8-bit RGB
 // colour, 16-bit grey height, the normal map derived) from its PNG files to
 // textures ready to draw, against libpng alone decoding the same two files
-// one after the other, and the steps between. Run under a display:
+// one after the other, and the steps between; the first load's peak of
+// memory; resampling a map to twice its size. Run under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/rainwright_material_bench
 // It writes its two files in the temporary folder and removes them at the end.
 #include "materials/Material.h"
+#include "materials/MapResample.h"
 #include "materials/MaterialImage.h"
 #include "materials/NormalMap.h"
 
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <png.h>
 #include <string>
 #include <unistd.h>
@@ -27,7 +30,8 @@ namespace {
 
 const int side = 4096;
 const double depth = 0.05;
-double firstLoadMs = 0.0; // the program's case: the first material of a fresh GL
+double firstLoadMs = 0.0;    // the program's case: the first material of a fresh GL
+double firstLoadPeakMiB = 0.0; // the resident memory it added at its peak
 
 std::string folder() {
     static std::string path = [] {
@@ -105,7 +109,7 @@ void decodeColour(benchmark::State& state) {
     MapImage map;
     std::string error;
     for (auto _ : state)
-        decodeMap(colourFile(), MapRole::colour, map, error);
+        decodeMap(colourFile(), colourRole, map, error);
 }
 BENCHMARK(decodeColour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,18 +117,53 @@ void decodeHeight(benchmark::State& state) {
     MapImage map;
     std::string error;
     for (auto _ : state)
-        decodeMap(heightFile(), MapRole::height, map, error);
+        decodeMap(heightFile(), heightRole, map, error);
 }
 BENCHMARK(decodeHeight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void deriveNormals(benchmark::State& state) {
     MapImage heights;
     std::string error;
-    decodeMap(heightFile(), MapRole::height, heights, error);
+    decodeMap(heightFile(), heightRole, heights, error);
     for (auto _ : state)
         benchmark::DoNotOptimize(derivedNormals(heights, depth).data.data());
 }
 BENCHMARK(deriveNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process's resident memory, and its peak since the last reset, in MiB.
+double statusMiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::atof(line.c_str() + std::string(field).size()) / 1024.0;
+    return 0.0;
+}
+
+// A map brought to twice its size each way, as a smaller normal map or
+// height map is brought to the colour map's.
+void resampleNormals(benchmark::State& state) {
+    MapImage normals;
+    normals.allocate(side / 2, side / 2, 3, false);
+    for (size_t i = 0; i < normals.data.size(); i++)
+        normals.data[i] = (unsigned char)hash((uint32_t)i);
+    MapImage out;
+    std::string error;
+    for (auto _ : state)
+        resample(normals, side, side, Filter::tent, out, error);
+}
+BENCHMARK(resampleNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void stretchHeights(benchmark::State& state) {
+    MapImage heights;
+    heights.allocate(side / 2, side / 2, 1, false);
+    for (size_t i = 0; i < heights.data.size(); i++)
+        heights.data[i] = (unsigned char)hash((uint32_t)i);
+    MapImage out;
+    std::string error;
+    for (auto _ : state)
+        resample(widened(heights), side, side, Filter::cubic, out, error);
+}
+BENCHMARK(stretchHeights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's whole path, from the files to the GL's finished textures.
 void readyToDraw(benchmark::State& state) {
@@ -142,6 +181,8 @@ void readyToDraw(benchmark::State& state) {
         MaterialOption option;
         std::string error;
         readMaterialOption("colour=" + colourFile() + ",height=" + heightFile(), option, error);
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak from here
+        double before = statusMiB("VmRSS:");
         auto start = std::chrono::steady_clock::now();
         silenced([&] {
             addMaterials({option});
@@ -151,6 +192,7 @@ void readyToDraw(benchmark::State& state) {
         firstLoadMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        firstLoadPeakMiB = statusMiB("VmHWM:") - before;
         loaded = true;
     }
     if (!materialLoaded(0))
@@ -178,7 +220,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (firstLoadMs > 0.0)
-        printf("readyToDraw, the first load of the process (a fresh GL): %.0f ms\n", firstLoadMs);
+        printf("readyToDraw, the first load of the process (a fresh GL): %.0f ms, its peak "
+               "%.0f MiB above what the process held\n",
+               firstLoadMs, firstLoadPeakMiB);
     std::remove(colourFile().c_str());
     std::remove(heightFile().c_str());
     rmdir(folder().c_str());

@@ -2,7 +2,7 @@
 // the inotify descriptor that finds nothing queued, and the check of the
 // files waiting for their quiet moment. Frames take milliseconds; this takes
 // microseconds or less.
-#include "live/Watch.h"
+#include "live/LiveReload.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

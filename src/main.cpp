@@ -5,7 +5,8 @@
 #include "app/Startup.h"
 #include "compare/Compare.h"
 #include "console/Console.h"
-#include "live/Watch.h"
+#include "live/LiveReload.h"
+#include "live/ResourceCheck.h"
 #include "options/CommandLine.h"
 #include "overlay/Overlay.h"
 #include "panel/Panel.h"
@@ -277,7 +278,7 @@ static void openWindow(Options& options) {
     glutInit(&glutArgc, options.glutArgs.data());
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(options.width, options.height);
-    glutCreateWindow("Tessaline");
+    glutCreateWindow(windowTitle);
     initialiseGLEW(false);
 }
 
@@ -303,6 +304,8 @@ int main(int argc, char** argv) {
     int status = parseCommandLine(argc, argv, options, helpFooter());
     if (status != goOn)
         return status;
+    if (options.watch || options.mode == Mode::check)
+        turnOffShaderCaches();
     if (!runsOffscreen(options))
         openWindow(options);
     else if (!openOffscreenContext(options))

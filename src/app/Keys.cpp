@@ -1,7 +1,6 @@
 #include "app/Keys.h"
 
 #include "options/StateLine.h"
-#include "panel/Visibility.h"
 #include "shaderdev.h"
 #include "text/NumberText.h"
 #include "workbench/Verbs.h"
@@ -62,7 +61,7 @@ static std::vector<KeyBinding> bindings() {
         {"g", "g",
          "panel on or off: every setting and the program's uniforms as controls under the "
          "mouse, its errors and warnings, the frame times",
-         [](unsigned char) { setPanelShown(!panelShown()); }},
+         [](unsigned char) { setPanel(!panelOn()); }},
     };
 }
 

@@ -2,13 +2,12 @@
 
 #include "compare/ContactSheet.h"
 #include "console/Console.h"
+#include "live/LiveReload.h"
 #include "live/ResourceCheck.h"
-#include "live/Watch.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
 #include "options/StateLine.h"
-#include "panel/Visibility.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
@@ -112,7 +111,7 @@ static void applyPresets(const Options& options, const Shell& shell) {
     if (options.overlay)
         setOverlay(true);
     if (options.panel)
-        setPanelShown(true);
+        setPanel(true);
     for (int i = 0; i < options.ticks; i++)
         shell.tick();
     // After the ticks, so that a rain they brought can stand.

@@ -5,7 +5,6 @@
 #include "options/CommandLine.h"
 #include "options/Commands.h"
 #include "options/StateLine.h"
-#include "panel/Visibility.h"
 #include "platform/WindowSystem.h"
 #include "record/PictureView.h"
 #include "scripted/Screenshot.h"
@@ -291,7 +290,7 @@ std::string confirmation(const Command& c) {
     case Verb::overlay:
         return "overlay " + onOff(overlayOn());
     case Verb::panel:
-        return "panel " + onOff(panelShown());
+        return "panel " + onOff(panelOn());
     case Verb::compare:
         return comparing() ? "compare " + std::to_string(leftEffect()) + "," +
                                  std::to_string(selectedEffect())
@@ -370,7 +369,7 @@ std::string runCommand(const Command& command) {
         setOverlay(command.on);
         break;
     case Verb::panel:
-        setPanelShown(command.on);
+        setPanel(command.on);
         break;
     case Verb::compare:
         if (command.on)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Located lines, "FILE[:LINE[:COLUMN]]: SEVERITY: MESSAGE", each ending in a
 // line break; a log line of no known form follows "FILE: " whole. SEVERITY
@@ -13,7 +14,8 @@ struct Diagnostics {
     std::string lines;
     int errors = 0; // lines that say error or fatal error
     int warnings = 0;
-    std::string firstError; // without its line break; empty when no line says error
+    std::string firstError;      // without its line break; empty when no line says error
+    std::vector<int> errorLines; // the file's line of each error, 0 where it names none
 
     // Appends the lines of another log and counts them.
     Diagnostics& operator+=(const Diagnostics& more);

@@ -8,38 +8,27 @@
 
 #include <GL/glew.h>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
-static const int mapsPerSet = 2;
 static const ParticleSystem* rain = nullptr;
 
 void setRainSystem(const ParticleSystem& system) {
     rain = &system;
 }
 
-int imageCount() {
-    return numberOfSets * mapsPerSet + 1;
+int* workbenchTexture(const InputFile& image) {
+    return image.set >= 0 ? &textures[image.set][image.map] : nullptr;
 }
 
-const char* imagePath(int image) {
-    if (image < numberOfSets * mapsPerSet)
-        return textureFiles[image / mapsPerSet][image % mapsPerSet];
-    return particleImage;
-}
-
-int* workbenchTexture(int image) {
-    if (image < numberOfSets * mapsPerSet)
-        return &textures[image / mapsPerSet][image % mapsPerSet];
-    return nullptr;
-}
-
-int imageTexture(int image) {
+int imageTexture(const InputFile& image) {
     const int* slot = workbenchTexture(image);
     if (slot)
         return *slot;
     return rain ? rain->getParticleTexture() : -1;
 }
 
-bool imageLoaded(int image) {
+bool imageLoaded(const InputFile& image) {
     int name = imageTexture(image);
     // Binding a name that is not a texture would make it one.
     if (name <= 0 || !glIsTexture((GLuint)name))
@@ -53,14 +42,28 @@ bool imageLoaded(int image) {
     return width > 0;
 }
 
+// The images of the input files that did not load, in order.
+static std::vector<const InputFile*> imagesNotLoaded() {
+    std::vector<const InputFile*> missing;
+    for (int i = 0; i < inputFileCount(); i++)
+        if (inputFile(i).kind == InputFile::image && !imageLoaded(inputFile(i)))
+            missing.push_back(&inputFile(i));
+    return missing;
+}
+
+static int imageCount() {
+    int images = 0;
+    for (int i = 0; i < inputFileCount(); i++)
+        images += inputFile(i).kind == InputFile::image;
+    return images;
+}
+
 bool programBuilt(int k) {
     return shaders[k].lastBuild().linked;
 }
 
 int countFailures() {
-    int failures = 0;
-    for (int image = 0; image < imageCount(); image++)
-        failures += imageLoaded(image) ? 0 : 1;
+    int failures = (int)imagesNotLoaded().size();
     for (int k = 0; k < numberOfShaders; k++)
         failures += programBuilt(k) ? 0 : 1;
     return failures + materialFailures();
@@ -113,19 +116,20 @@ static Diagnostics stageDiagnostics(const std::string& file, const std::string& 
     return out;
 }
 
-Diagnostics locatedDiagnostics(int k) {
-    const std::string vertex = vertexFiles[k], fragment = fragmentFiles[k];
+// Made from the record of program k's last build.
+static Diagnostics locate(int k) {
+    const std::string& vertex = sourcePath(k, InputFile::vertexSource);
+    const std::string& fragment = sourcePath(k, InputFile::fragmentSource);
     if (!hasShaderPrograms())
         return said(vertex + ", " + fragment, "error", "the GL cannot run GLSL programs");
     const Shader& shader = shaders[k];
     const BuildRecord& build = shader.lastBuild();
     Diagnostics out = stageDiagnostics(vertex, shader.vertexCode(), build.vertexUnreadable,
                                        build.vertexCompiled, build.vertexLog);
-    // A fragment stage after a vertex stage that failed was not compiled.
-    if (build.vertexCompiled)
+    if (build.fragmentTried)
         out += stageDiagnostics(fragment, shader.fragmentCode(), build.fragmentUnreadable,
                                 build.fragmentCompiled, build.fragmentLog);
-    if (build.fragmentCompiled) {
+    if (build.vertexCompiled && build.fragmentCompiled) {
         Diagnostics located = locateLinkLog(vertex, shader.vertexCode(), fragment,
                                             shader.fragmentCode(), build.linkLog);
         out +=
@@ -134,13 +138,33 @@ Diagnostics locatedDiagnostics(int k) {
     return out;
 }
 
+// The located diagnostics of each program, and the build they were made of.
+struct Located {
+    bool made = false;
+    unsigned build = 0;
+    Diagnostics diagnostics;
+};
+static Located located[numberOfShaders];
+
+const Diagnostics& locatedDiagnostics(int k) {
+    unsigned build = shaders[k].lastBuild().number;
+    if (!located[k].made || located[k].build != build)
+        located[k] = {true, build, locate(k)};
+    return located[k].diagnostics;
+}
+
+std::string firstBuildError() {
+    for (int k = 0; k < numberOfShaders; k++)
+        if (!programBuilt(k))
+            return locatedDiagnostics(k).firstError;
+    return "";
+}
+
 bool reportResources() {
     // The messages on standard output come first, also in a terminal; the
     // image loader's end in no line break, so what follows starts a line.
-    bool allLoaded = true;
-    for (int image = 0; image < imageCount(); image++)
-        allLoaded = imageLoaded(image) && allLoaded;
-    if (!allLoaded)
+    std::vector<const InputFile*> missing = imagesNotLoaded();
+    if (!missing.empty())
         putchar('\n');
     fflush(stdout);
     bool allBuilt = true;
@@ -148,9 +172,20 @@ bool reportResources() {
         fputs(locatedDiagnostics(k).lines.c_str(), stderr);
         allBuilt = programBuilt(k) && allBuilt;
     }
-    for (int image = 0; image < imageCount(); image++)
-        if (!imageLoaded(image))
-            fprintf(stderr, "%s: error: not loaded\n", imagePath(image));
+    for (const InputFile* image : missing)
+        fprintf(stderr, "%s: error: not loaded\n", image->path.c_str());
     // A material's failure was said when it was loaded.
-    return allBuilt && allLoaded && materialFailures() == 0;
+    return allBuilt && missing.empty() && materialFailures() == 0;
+}
+
+// Mesa's cache and its older name, and NVIDIA's disk cache.
+static const char* const shaderCachesOff[][2] = {
+    {"MESA_SHADER_CACHE_DISABLE", "true"},
+    {"MESA_GLSL_CACHE_DISABLE", "true"},
+    {"__GL_SHADER_DISK_CACHE", "0"},
+};
+
+void turnOffShaderCaches() {
+    for (const auto& variable : shaderCachesOff)
+        setenv(variable[0], variable[1], 0);
 }

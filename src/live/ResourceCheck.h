@@ -4,6 +4,7 @@
 #pragma once
 
 #include "live/Diagnostics.h"
+#include "live/InputFiles.h"
 
 #include <string>
 
@@ -12,18 +13,14 @@ class ParticleSystem;
 // The rain whose texture counts among the images.
 void setRainSystem(const ParticleSystem& system);
 
-// The images, as the program opens them: the workbench's maps set by set,
-// then the rain's.
-int imageCount();
-const char* imagePath(int image);
-// The texture name the image was registered as.
-int imageTexture(int image);
+// For an image of the input files: the texture name it was registered as.
+int imageTexture(const InputFile& image);
 // Where the workbench keeps that name; null for the rain's, which keeps its own.
-int* workbenchTexture(int image);
+int* workbenchTexture(const InputFile& image);
 
 // A texture with a level 0 of some width. Leaves the active unit's 2D binding
 // as it was.
-bool imageLoaded(int image);
+bool imageLoaded(const InputFile& image);
 // Program k (0 to numberOfShaders - 1) linked in its last build.
 bool programBuilt(int k);
 
@@ -34,9 +31,18 @@ int countFailures();
 void reportFailureCount(int failures);
 
 // The errors and warnings of program k's last build, as compilers print them
-// (Diagnostics.h); no lines when it built without a word.
-Diagnostics locatedDiagnostics(int k);
+// (Diagnostics.h); no lines when it built without a word. Made once a build,
+// however often it is asked for.
+const Diagnostics& locatedDiagnostics(int k);
+// The first error of the first program that does not build; empty while
+// every one builds.
+std::string firstBuildError();
 
 // The located diagnostics of every program, then a line for each image that
 // did not load, on standard error. True when everything loaded and built.
 bool reportResources();
+
+// For --check and --watch, before the GL is opened: the drivers' shader
+// caches off, where the user has not set them, so that every build compiles
+// and logs its warnings, on every run alike. A cached build logs nothing.
+void turnOffShaderCaches();

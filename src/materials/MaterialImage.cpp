@@ -1,23 +1,31 @@
 #include "materials/MaterialImage.h"
 
-#include "platform/RowBands.h"
-
-#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 namespace {
 
-const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-const unsigned char jpegSignature[3] = {0xff, 0xd8, 0xff};
-// Where the header chunk that starts every PNG keeps the bit depth.
-const size_t pngBitDepthOffset = 24;
 const int mebibyte = 1 << 20;
+// libpng's limits: a side (its own default), the ancillary chunks it keeps,
+// the most one chunk may allocate (its own default; the pixels' chunks are
+// streamed, not allocated).
+const png_uint_32 largestSide = 1000000;
+const png_uint_32 ancillaryChunks = 128;
+const png_alloc_size_t largestChunk = 8 * mebibyte;
+// A gamma that differs from sRGB's by less than libpng's threshold is sRGB's.
+const double sRGBGamma = 1 / 2.2;
+const double gammaThreshold = 0.05;
+// Enough of a JPEG to hold its frame header behind the usual metadata.
+const size_t jpegHeaderBytes = size_t(1) << 20;
 
 std::string mebibytes(double bytes) {
     char text[32];
@@ -30,174 +38,217 @@ std::string overBudget(double bytes) {
            mebibytes((double)mapMemoryBudget);
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        error = std::string("cannot be opened: ") + strerror(errno);
-        return false;
-    }
-    struct stat info;
-    bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    if (!regular || (size_t)info.st_size > mapMemoryBudget) {
-        fclose(file);
-        error = !regular ? "is not a file"
-                         : "is " + mebibytes((double)info.st_size) + ": it " +
-                               overBudget((double)info.st_size);
-        return false;
-    }
-    bytes.resize((size_t)info.st_size);
-    size_t read = fread(bytes.data(), 1, bytes.size(), file);
-    bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed || read != bytes.size()) {
-        error = "cannot be read";
-        return false;
-    }
-    return true;
-}
-
-bool startsWith(const std::vector<unsigned char>& bytes, const unsigned char* prefix, size_t n) {
-    return bytes.size() >= n && std::memcmp(bytes.data(), prefix, n) == 0;
-}
-
-uint32_t bigEndian32(const unsigned char* p) {
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
-// The PNG without its colour-space chunks, whose gamma libpng would apply to
-// data. A chunk that runs past the end is left for libpng to find.
-std::vector<unsigned char> withoutColourSpace(const std::vector<unsigned char>& png) {
-    static const char* const dropped[] = {"gAMA", "cHRM", "sRGB", "iCCP"};
-    std::vector<unsigned char> kept(png.begin(), png.begin() + sizeof pngSignature);
-    size_t at = sizeof pngSignature;
-    while (at + 12 <= png.size()) {
-        size_t length = bigEndian32(&png[at]);
-        if (length > png.size() - at - 12)
-            break;
-        const char* type = reinterpret_cast<const char*>(&png[at + 4]);
-        bool drop = std::any_of(std::begin(dropped), std::end(dropped), [type](const char* name) {
-            return std::memcmp(type, name, 4) == 0;
-        });
-        if (!drop)
-            kept.insert(kept.end(), png.begin() + at, png.begin() + at + length + 12);
-        at += length + 12;
-    }
-    kept.insert(kept.end(), png.begin() + at, png.end());
-    return kept;
-}
-
-bool checkBudget(int width, int height, int channels, int bytesPerSample, std::string& error) {
-    double bytes = (double)width * height * channels * bytesPerSample;
+bool checkBudget(double width, double height, int channels, int bytesPerSample,
+                 std::string& error) {
+    double bytes = width * height * channels * bytesPerSample;
     if (bytes <= (double)mapMemoryBudget)
         return true;
-    error = "is " + std::to_string(width) + "x" + std::to_string(height) + ": decoded it " +
-            overBudget(bytes);
+    error = "is " + std::to_string((long)width) + "x" + std::to_string((long)height) +
+            ": decoded it " + overBudget(bytes);
     return false;
 }
 
-// Heights are one channel: a colour file serves only when it is grey in every pixel.
-bool collapseToGrey(MapImage& image, std::string& error) {
-    const int c = image.channels, bytes = image.wide ? 2 : 1;
-    const size_t pixels = (size_t)image.width * image.height;
-    const unsigned char* in = image.data.data();
-    for (size_t p = 0; p < pixels; p++) {
-        const unsigned char* px = in + p * c * bytes;
-        if (c >= 3 && (std::memcmp(px, px + bytes, bytes) != 0 ||
-                       std::memcmp(px, px + 2 * bytes, bytes) != 0)) {
-            error = "is in colour (its red, green and blue differ): a height map is grey";
-            return false;
-        }
-        bool opaque = c % 2 == 1 ||
-                      (image.wide ? image.wideSamples()[p * c + c - 1] == 65535 : px[c - 1] == 255);
-        if (!opaque) {
-            error = "has transparent pixels, which have no height";
-            return false;
-        }
+// The file at path, opened only when it is a regular file and without
+// blocking: a FIFO or a device where a map is expected would hang open().
+FILE* openMapFile(const std::string& path, size_t& size, std::string& error) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        error = std::string("cannot be opened: ") + strerror(errno);
+        return nullptr;
     }
-    Pixels grey(pixels * bytes);
-    for (size_t p = 0; p < pixels; p++)
-        std::memcpy(&grey[p * bytes], in + p * c * bytes, bytes);
-    image.data.swap(grey);
-    image.channels = 1;
-    return true;
+    int fd = S_ISREG(info.st_mode) ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (S_ISREG(info.st_mode) && fd < 0) {
+        error = std::string("cannot be opened: ") + strerror(errno);
+        return nullptr;
+    }
+    // Checked again on what was opened: the name may have been replaced between.
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            close(fd);
+        error = "is not a file";
+        return nullptr;
+    }
+    size = (size_t)info.st_size;
+    if (size > mapMemoryBudget) {
+        close(fd);
+        error = "is " + mebibytes((double)size) + ": it " + overBudget((double)size);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        error = std::string("cannot be opened: ") + strerror(errno);
+    }
+    return file;
 }
 
-// Keeps the first `keep` channels of every pixel, or only the last when keep is 0.
-void keepChannels(MapImage& image, int keep) {
-    const int c = image.channels, bytes = image.wide ? 2 : 1, out = keep == 0 ? 1 : keep;
-    const int first = keep == 0 ? c - 1 : 0;
-    const size_t pixels = (size_t)image.width * image.height;
-    for (size_t p = 0; p < pixels; p++)
-        std::memmove(&image.data[p * out * bytes], &image.data[(p * c + first) * bytes],
-                     out * bytes);
-    image.data.resize(pixels * out * bytes);
-    image.channels = out;
+bool readBytes(FILE* file, size_t n, std::vector<unsigned char>& bytes) {
+    bytes.resize(n);
+    bytes.resize(fread(bytes.data(), 1, n, file));
+    return !ferror(file);
 }
 
-// The simplified API's format for the role, given the file's own.
-png_uint_32 pngFormatFor(MapRole role, png_uint_32 file) {
-    const png_uint_32 alpha = file & PNG_FORMAT_FLAG_ALPHA, linear = file & PNG_FORMAT_FLAG_LINEAR;
-    switch (role) {
-    case MapRole::colour:
-        return PNG_FORMAT_RGBA;
-    case MapRole::height:
-        return (file & PNG_FORMAT_FLAG_COLOR) | alpha | linear;
-    case MapRole::normal:
-        return PNG_FORMAT_FLAG_COLOR | alpha;
-    case MapRole::alphaHeight:
-        return PNG_FORMAT_RGBA | linear;
-    }
-    return 0;
+template <size_t N>
+bool startsWith(const std::vector<unsigned char>& bytes, const unsigned char (&prefix)[N]) {
+    return bytes.size() >= N && std::memcmp(bytes.data(), prefix, N) == 0;
 }
 
-bool decodePNG(const std::vector<unsigned char>& file, MapRole role, MapImage& image,
-               std::string& error) {
-    bool data = role == MapRole::height || role == MapRole::normal;
-    const std::vector<unsigned char> bytes = data ? withoutColourSpace(file) : file;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        error = std::string("is a damaged PNG (libpng: ") + png.message + ")";
-        png_image_free(&png);
-        return false;
-    }
-    if (role == MapRole::normal && !(png.format & PNG_FORMAT_FLAG_COLOR)) {
-        png_image_free(&png);
+unsigned bigEndian16(const unsigned char* p) {
+    return (unsigned)p[0] << 8 | p[1];
+}
+
+// ------------------------------------------------------------------ PNG
+
+enum class Outcome { decoded, badHeader, badRows, refused };
+
+void onPNGError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void onPNGWarning(png_structp, png_const_charp) {} // what libpng can read past is read past
+
+bool littleEndian() {
+    const uint16_t one = 1;
+    return *reinterpret_cast<const unsigned char*>(&one) == 1;
+}
+
+// What libpng is to make of the file's samples for role (or its alpha
+// alone), and whether it refuses the file for it.
+bool setTransforms(png_structp png, png_infop info, Role role, bool alphaOnly, MapImage& image,
+                   std::string& error) {
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+    bool colour = (colourType & PNG_COLOR_MASK_COLOR) != 0;
+    image.fileBits = depth;
+    image.fileAlpha =
+        (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (role == normalRole && !colour && !alphaOnly) {
         error = "is grey: a normal map needs three channels for a direction";
         return false;
     }
-    image.width = (int)png.width;
-    image.height = (int)png.height;
-    image.fileBits = file.size() > pngBitDepthOffset ? file[pngBitDepthOffset] : 0;
-    image.fileAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    // Colour of 16 bits without a word on its encoding is sRGB, as editors write it.
-    if (role == MapRole::colour)
-        png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    png.format = pngFormatFor(role, png.format);
-    image.channels = (int)PNG_IMAGE_SAMPLE_CHANNELS(png.format);
-    image.wide = PNG_IMAGE_SAMPLE_COMPONENT_SIZE(png.format) == 2;
-    if (!checkBudget(image.width, image.height, image.channels, image.wide ? 2 : 1, error)) {
-        png_image_free(&png);
+    if (alphaOnly && !image.fileAlpha) {
+        error = "has no alpha";
         return false;
     }
-    image.data.resize(PNG_IMAGE_SIZE(png));
-    // A negative stride stores the bottom row first.
-    png_int_32 stride = -(png_int_32)PNG_IMAGE_ROW_STRIDE(png);
-    if (!png_image_finish_read(&png, nullptr, image.data.data(), stride, nullptr)) {
-        error = std::string("is a damaged or truncated PNG (libpng: ") + png.message + ")";
-        png_image_free(&png);
-        return false;
+    // Palettes, fewer than 8 bits and a transparent colour become samples of 8 bits and alpha.
+    png_set_expand(png);
+    image.wide = depth == 16 && (role == heightRole || alphaOnly);
+    if (depth == 16 && !image.wide)
+        png_set_scale_16(png);
+    if (image.wide && littleEndian())
+        png_set_swap(png);
+    if (role != colourRole || alphaOnly)
+        return true;
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    double gamma = 0;
+    if (!png_get_valid(png, info, PNG_INFO_sRGB) && png_get_gAMA(png, info, &gamma) &&
+        std::fabs(gamma / sRGBGamma - 1) > gammaThreshold) {
+        png_set_gamma(png, PNG_DEFAULT_sRGB, gamma);
+        image.convertedGamma = gamma;
     }
     return true;
 }
 
-// TurboJPEG's last word on what went wrong.
+// Decodes into image through rows, which the caller owns: a longjmp from
+// libpng's errors must skip no destructor here.
+Outcome readPNG(png_structp png, png_infop info, FILE* file, Role role, bool alphaOnly,
+                MapImage& image, std::vector<png_bytep>& rows, std::string& error) {
+    volatile Outcome failure = Outcome::badHeader;
+    if (setjmp(png_jmpbuf(png)))
+        return failure;
+    png_init_io(png, file);
+    png_set_sig_bytes(png, sizeof pngSignature);
+    png_set_user_limits(png, largestSide, largestSide);
+    png_set_chunk_cache_max(png, ancillaryChunks);
+    png_set_chunk_malloc_max(png, largestChunk);
+    // The maps need no text: it is skipped, however large its chunks say they are.
+    static const png_byte text[] = "tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, text, 3);
+    png_read_info(png, info);
+    if (!setTransforms(png, info, role, alphaOnly, image, error))
+        return Outcome::refused;
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    image.width = (int)png_get_image_width(png, info);
+    image.height = (int)png_get_image_height(png, info);
+    image.channels = png_get_channels(png, info);
+    if (!checkBudget(image.width, image.height, image.channels, image.wide ? 2 : 1, error))
+        return Outcome::refused;
+    image.allocate(image.width, image.height, image.channels, image.wide);
+    rows.resize((size_t)image.height);
+    size_t stride = png_get_rowbytes(png, info);
+    for (int r = 0; r < image.height; r++)
+        rows[r] = image.data.data() + (size_t)(image.height - 1 - r) * stride;
+    failure = Outcome::badRows;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return Outcome::decoded;
+}
+
+bool decodePNG(FILE* file, Role role, bool alphaOnly, MapImage& image, std::string& error) {
+    std::string message;
+    std::vector<png_bytep> rows;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onPNGError, onPNGWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    Outcome outcome =
+        info ? readPNG(png, info, file, role, alphaOnly, image, rows, error) : Outcome::badHeader;
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (outcome == Outcome::badHeader)
+        error = "is a damaged PNG (libpng: " + (message.empty() ? "out of memory" : message) + ")";
+    if (outcome == Outcome::badRows)
+        error = "is a damaged or truncated PNG (libpng: " + message + ")";
+    return outcome == Outcome::decoded;
+}
+
+// ------------------------------------------------------------------ JPEG
+
+// The frame header's word on the JPEG's kind: bits a sample, size, its
+// components, whether it is lossless (which TurboJPEG does not decode) and
+// whether it is progressive (whose decoding holds every coefficient).
+struct JPEGFrame {
+    int precision = 0, width = 0, height = 0, components = 0;
+    bool lossless = false, progressive = false;
+};
+
+bool readJPEGFrame(const std::vector<unsigned char>& bytes, JPEGFrame& frame) {
+    size_t at = 2;
+    while (at + 4 <= bytes.size() && bytes[at] == 0xff) {
+        unsigned marker = bytes[at + 1];
+        if (marker == 0xff) { // fill
+            at++;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += 2;
+            continue;
+        }
+        bool frameMarker =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frameMarker && at + 10 <= bytes.size()) {
+            frame.precision = bytes[at + 4];
+            frame.height = (int)bigEndian16(&bytes[at + 5]);
+            frame.width = (int)bigEndian16(&bytes[at + 7]);
+            frame.components = bytes[at + 9];
+            frame.lossless = (marker & 3) == 3;
+            frame.progressive = (marker & 3) == 2;
+            return true;
+        }
+        if (marker == 0xda || marker == 0xd9)
+            return false;
+        at += 2 + bigEndian16(&bytes[at + 2]);
+    }
+    return false;
+}
+
 std::string turboError(tjhandle jpeg) {
     return std::string("(TurboJPEG: ") + tjGetErrorStr2(jpeg) + ")";
 }
 
-bool decodeJPEGWith(tjhandle jpeg, const std::vector<unsigned char>& file, MapRole role,
+bool decodeJPEGWith(tjhandle jpeg, const std::vector<unsigned char>& file, Role role,
                     MapImage& image, std::string& error) {
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     if (tjDecompressHeader3(jpeg, file.data(), (unsigned long)file.size(), &width, &height,
@@ -210,35 +261,57 @@ bool decodeJPEGWith(tjhandle jpeg, const std::vector<unsigned char>& file, MapRo
         return false;
     }
     bool grey = colourspace == TJCS_GRAY;
-    if (role == MapRole::normal && grey) {
+    if (role == normalRole && grey) {
         error = "is grey: a normal map needs three channels for a direction";
         return false;
     }
-    if (role == MapRole::alphaHeight) {
-        error = "is a JPEG, which has no alpha";
-        return false;
-    }
-    int format = role == MapRole::colour ? TJPF_RGBA : grey ? TJPF_GRAY : TJPF_RGB;
+    int format = role == colourRole ? TJPF_RGBA : grey ? TJPF_GRAY : TJPF_RGB;
     image.width = width;
     image.height = height;
     image.channels = tjPixelSize[format];
-    image.wide = false;
     image.fileBits = 8;
-    image.fileAlpha = false;
     if (!checkBudget(width, height, image.channels, 1, error))
         return false;
-    image.data.resize(image.samples());
-    // A warning (a truncated file, a damaged stream) ends the decoding as an error does.
+    image.allocate(width, height, image.channels, false);
+    // A warning (a truncated file, a damaged stream) ends the decoding as an
+    // error does; so do more scans than any picture needs, which a damaged
+    // or hostile file can repeat for minutes.
     if (tjDecompress2(jpeg, file.data(), (unsigned long)file.size(), image.data.data(), width, 0,
-                      height, format, TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING) != 0) {
-        error = "is a damaged or truncated JPEG " + turboError(jpeg);
+                      height, format,
+                      TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+        std::string said = tjGetErrorStr2(jpeg);
+        error = said.find("scans") != std::string::npos
+                    ? "is a progressive JPEG of more scans than a picture has " + turboError(jpeg)
+                    : "is a damaged or truncated JPEG " + turboError(jpeg);
         return false;
     }
     return true;
 }
 
-bool decodeJPEG(const std::vector<unsigned char>& file, MapRole role, MapImage& image,
+bool decodeJPEG(const std::vector<unsigned char>& file, Role role, bool alphaOnly, MapImage& image,
                 std::string& error) {
+    JPEGFrame frame;
+    if (readJPEGFrame(file, frame) && (frame.precision != 8 || frame.lossless)) {
+        error =
+            "is a " +
+            (frame.lossless ? std::string("lossless") : std::to_string(frame.precision) + "-bit") +
+            " JPEG, a kind this loader does not decode: save it as an 8-bit JPEG or a PNG";
+        return false;
+    }
+    // A progressive JPEG's decoding holds two bytes a coefficient, as many as
+    // samples at full resolution, before a pixel comes out.
+    const int block = 8;
+    double coefficients = std::ceil(frame.width / (double)block) * block *
+                          std::ceil(frame.height / (double)block) * block * frame.components;
+    if (frame.progressive && 2 * coefficients > (double)mapMemoryBudget) {
+        error = "is a progressive JPEG of " + std::to_string(frame.width) + "x" +
+                std::to_string(frame.height) + ": decoding it " + overBudget(2 * coefficients);
+        return false;
+    }
+    if (alphaOnly) {
+        error = "is a JPEG, which has no alpha";
+        return false;
+    }
     tjhandle jpeg = tjInitDecompress();
     if (!jpeg) {
         error = "cannot be decoded: " + std::string(tjGetErrorStr2(nullptr));
@@ -249,140 +322,84 @@ bool decodeJPEG(const std::vector<unsigned char>& file, MapRole role, MapImage& 
     return decoded;
 }
 
-// A tent filter's taps for one axis, wrapping: target i takes the sum of
-// weight[k] * source[index[k]] over k from first[i] to first[i + 1] - 1.
-struct Taps {
-    std::vector<int> first, index;
-    std::vector<float> weight;
-};
-
-Taps tentTaps(int from, int to) {
-    Taps taps;
-    double scale = (double)from / to, radius = std::max(1.0, scale);
-    for (int i = 0; i < to; i++) {
-        taps.first.push_back((int)taps.index.size());
-        double centre = (i + 0.5) * scale - 0.5, sum = 0.0;
-        size_t start = taps.weight.size();
-        for (int k = (int)std::ceil(centre - radius); k <= (int)std::floor(centre + radius); k++) {
-            double w = 1.0 - std::fabs(k - centre) / radius;
-            if (w <= 0.0)
-                continue;
-            taps.index.push_back(((k % from) + from) % from);
-            taps.weight.push_back((float)w);
-            sum += w;
-        }
-        for (size_t k = start; k < taps.weight.size(); k++)
-            taps.weight[k] = (float)(taps.weight[k] / sum);
-    }
-    taps.first.push_back((int)taps.index.size());
-    return taps;
+bool decodeFile(const std::string& path, Role role, bool alphaOnly, MapImage& image,
+                std::string& error) {
+    image = MapImage();
+    size_t size = 0;
+    FILE* file = openMapFile(path, size, error);
+    if (!file)
+        return false;
+    std::vector<unsigned char> head;
+    bool decoded = false;
+    if (!readBytes(file, sizeof pngSignature, head))
+        error = "cannot be read";
+    else if (startsWith(head, pngSignature))
+        decoded = decodePNG(file, role, alphaOnly, image, error);
+    else if (startsWith(head, jpegSignature)) {
+        rewind(file);
+        std::vector<unsigned char> bytes;
+        if (readBytes(file, size, bytes) && bytes.size() == size)
+            decoded = decodeJPEG(bytes, role, alphaOnly, image, error);
+        else
+            error = "cannot be read";
+    } else
+        error = head.empty() ? "is empty" : "is neither a PNG nor a JPEG file";
+    fclose(file);
+    if (!decoded)
+        image = MapImage();
+    return decoded;
 }
 
 } // namespace
 
-bool decodeMap(const std::string& path, MapRole role, MapImage& image, std::string& error) {
-    image = MapImage();
-    std::vector<unsigned char> file;
-    if (!readWholeFile(path, file, error))
+void MapImage::allocate(int w, int h, int c, bool isWide) {
+    width = w;
+    height = h;
+    channels = c;
+    wide = isWide;
+    data.resize(samples() * (wide ? 2 : 1));
+}
+
+bool decodeMap(const std::string& path, Role role, MapImage& image, std::string& error) {
+    return decodeFile(path, role, false, image, error);
+}
+
+bool decodeAlpha(const std::string& path, MapImage& image, std::string& error) {
+    if (!decodeFile(path, heightRole, true, image, error))
         return false;
-    bool decoded = false;
-    if (startsWith(file, pngSignature, sizeof pngSignature))
-        decoded = decodePNG(file, role, image, error);
-    else if (startsWith(file, jpegSignature, sizeof jpegSignature))
-        decoded = decodeJPEG(file, role, image, error);
-    else
-        error = file.empty() ? "is empty" : "is neither a PNG nor a JPEG file";
-    if (!decoded)
-        return false;
-    if (role == MapRole::height)
-        return collapseToGrey(image, error);
-    if (role == MapRole::normal && image.channels == 4)
-        keepChannels(image, 3);
-    if (role == MapRole::alphaHeight)
-        keepChannels(image, 0);
+    // The alpha is the last channel: kept alone.
+    const int c = image.channels, bytes = image.wide ? 2 : 1;
+    const size_t pixels = (size_t)image.width * image.height;
+    for (size_t p = 0; p < pixels; p++)
+        std::memmove(&image.data[p * bytes], &image.data[(p * c + c - 1) * bytes], bytes);
+    image.data.resize(pixels * bytes);
+    image.channels = 1;
     return true;
 }
 
-MapImage resampled(const MapImage& image, int width, int height) {
-    const int c = image.channels;
-    const Taps across = tentTaps(image.width, width), down = tentTaps(image.height, height);
-    // Across first, into fractions; then down, back into samples.
-    std::vector<float> rows((size_t)image.height * width * c);
-    forEachRowBand(image.height, width * c, [&](int begin, int end) {
-        for (int y = begin; y < end; y++)
-            for (int x = 0; x < width; x++)
-                for (int ch = 0; ch < c; ch++) {
-                    float sum = 0.0f;
-                    for (int k = across.first[x]; k < across.first[x + 1]; k++)
-                        sum += across.weight[k] *
-                               image.sample(((size_t)y * image.width + across.index[k]) * c + ch);
-                    rows[((size_t)y * width + x) * c + ch] = sum;
-                }
-    });
-    MapImage out;
-    out.width = width;
-    out.height = height;
-    out.channels = c;
-    out.wide = image.wide;
-    out.fileBits = image.fileBits;
-    out.fileAlpha = image.fileAlpha;
-    out.data.resize((size_t)width * height * c * (image.wide ? 2 : 1));
-    const float top = image.wide ? 65535.0f : 255.0f;
-    forEachRowBand(height, width * c, [&](int begin, int end) {
-        for (int y = begin; y < end; y++)
-            for (size_t i = (size_t)y * width * c; i < (size_t)(y + 1) * width * c; i++) {
-                float sum = 0.0f;
-                for (int k = down.first[y]; k < down.first[y + 1]; k++)
-                    sum += down.weight[k] *
-                           rows[(size_t)down.index[k] * width * c + i % ((size_t)width * c)];
-                long v = std::lround(std::clamp(sum, 0.0f, 1.0f) * top);
-                if (out.wide)
-                    out.wideSamples()[i] = (uint16_t)v;
-                else
-                    out.data[i] = (unsigned char)v;
-            }
-    });
-    return out;
-}
-
-namespace {
-
-template <typename Sample>
-void halveRows(const Sample* in, int width, int height, int channels, Sample* out, int outWidth,
-               int begin, int end) {
-    for (int y = begin; y < end; y++) {
-        const Sample* row0 = in + (size_t)std::min(2 * y, height - 1) * width * channels;
-        const Sample* row1 = in + (size_t)std::min(2 * y + 1, height - 1) * width * channels;
-        Sample* o = out + (size_t)y * outWidth * channels;
-        for (int x = 0; x < outWidth; x++) {
-            int x0 = std::min(2 * x, width - 1) * channels,
-                x1 = std::min(2 * x + 1, width - 1) * channels;
-            for (int c = 0; c < channels; c++)
-                o[x * channels + c] = (Sample)(((unsigned)row0[x0 + c] + row0[x1 + c] +
-                                                row1[x0 + c] + row1[x1 + c] + 2) /
-                                               4);
-        }
+bool readMapHeader(const std::string& path, MapHeader& header) {
+    size_t size = 0;
+    std::string error;
+    FILE* file = openMapFile(path, size, error);
+    if (!file)
+        return false;
+    std::vector<unsigned char> head;
+    bool read = readBytes(file, std::min(size, jpegHeaderBytes), head);
+    fclose(file);
+    // The header chunk's width, height and bit depth.
+    const size_t pngSizeAt = 16, pngBitsAt = 24;
+    auto bigEndian31 = [&](size_t at) {
+        return (int)std::min<uint32_t>(INT_MAX, (uint32_t)bigEndian16(&head[at]) << 16 |
+                                                    bigEndian16(&head[at + 2]));
+    };
+    if (read && startsWith(head, pngSignature) && head.size() > pngBitsAt) {
+        header = {bigEndian31(pngSizeAt), bigEndian31(pngSizeAt + 4), head[pngBitsAt]};
+        return true;
     }
-}
-
-} // namespace
-
-MapImage halved(const MapImage& image) {
-    MapImage out;
-    out.width = std::max(1, image.width / 2);
-    out.height = std::max(1, image.height / 2);
-    out.channels = image.channels;
-    out.wide = image.wide;
-    out.fileBits = image.fileBits;
-    out.fileAlpha = image.fileAlpha;
-    out.data.resize(out.samples() * (image.wide ? 2 : 1));
-    forEachRowBand(out.height, out.width * out.channels, [&](int begin, int end) {
-        if (image.wide)
-            halveRows(image.wideSamples(), image.width, image.height, image.channels,
-                      out.wideSamples(), out.width, begin, end);
-        else
-            halveRows(image.data.data(), image.width, image.height, image.channels, out.data.data(),
-                      out.width, begin, end);
-    });
-    return out;
+    JPEGFrame frame;
+    if (read && startsWith(head, jpegSignature) && readJPEGFrame(head, frame)) {
+        header = {frame.width, frame.height, frame.precision};
+        return true;
+    }
+    return false;
 }

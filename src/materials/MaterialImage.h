@@ -1,7 +1,9 @@
-// The maps of a material as files hold them, decoded for the role each map
-// serves: PNG of every kind through libpng's simplified API, JPEG through
-// TurboJPEG. Rows come out bottom-up, as the GL takes them.
+// The maps of a material as files hold them: PNG of every kind through
+// libpng, JPEG through TurboJPEG, each within the loader's budget. Rows come
+// out bottom-up, as the GL takes them.
 #pragma once
+
+#include "materials/MapWords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,17 +12,18 @@
 #include <utility>
 #include <vector>
 
-// What a map serves as, which decides how its file is decoded.
-enum class MapRole {
-    colour,      // RGBA, 8-bit sRGB as the file holds it; alpha 255 where the file has none
-    height,      // grey, 8- or 16-bit as the file holds it
-    normal,      // RGB, 8-bit
-    alphaHeight, // the alpha of a colour map, 8- or 16-bit as the file holds it
-};
-
-// The most one decoded map, and the file it comes from, may take: a header
-// of a million by a million pixels must not be believed.
+// The most one decoded map, the file it comes from and any step of its
+// preparation may take: a header of a million by a million pixels must not
+// be believed.
 inline constexpr size_t mapMemoryBudget = size_t(256) << 20;
+
+// How the files of the maps start and end: a PNG with its image-end chunk, a
+// JPEG with its end-of-image marker.
+inline constexpr unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+inline constexpr unsigned char pngEnd[12] = {0,   0,   0,    0,    'I',  'E',
+                                             'N', 'D', 0xae, 0x42, 0x60, 0x82};
+inline constexpr unsigned char jpegSignature[3] = {0xff, 0xd8, 0xff};
+inline constexpr unsigned char jpegEnd[2] = {0xff, 0xd9};
 
 // Leaves what resize adds uninitialised: the decoders and the threads that
 // fill a map touch its pages first, in parallel, instead of one zeroing first.
@@ -41,9 +44,10 @@ struct MapImage {
     int width = 0;
     int height = 0;
     int channels = 0;
-    bool wide = false;      // 16-bit samples
-    int fileBits = 0;       // bits per sample in the file, 1 to 16
-    bool fileAlpha = false; // the file has an alpha channel or a transparent colour
+    bool wide = false;         // 16-bit samples
+    int fileBits = 0;          // bits per sample in the file, 1 to 16
+    bool fileAlpha = false;    // the file has an alpha channel or a transparent colour
+    double convertedGamma = 0; // a colour map's: the file's gamma, converted to sRGB; 0: none
     Pixels data;
 
     size_t samples() const { return (size_t)width * height * channels; }
@@ -51,20 +55,27 @@ struct MapImage {
     uint16_t* wideSamples() { return reinterpret_cast<uint16_t*>(data.data()); }
     // Sample i as a fraction from 0 to 1.
     float sample(size_t i) const { return wide ? wideSamples()[i] / 65535.0f : data[i] / 255.0f; }
+    // Room for width by height samples of channels, wide or not.
+    void allocate(int w, int h, int c, bool isWide);
 };
 
-// Decodes the file at path for role. Heights and normals are data: they are
-// taken as stored, whatever colour space the file declares; colour is
-// converted to sRGB where the file says it is in another. False, with what is
-// wrong in error (a phrase that follows the file's name), when the file
-// cannot be read or cannot serve the role.
-bool decodeMap(const std::string& path, MapRole role, MapImage& image, std::string& error);
+// Decodes the file at path for role:
+//   colour  RGBA, 8-bit sRGB (a file in another gamma is converted); alpha
+//           255 where the file has none;
+//   height  the file's own channels (grey or RGB, with its alpha), 8- or
+//           16-bit as stored;
+//   normal  RGB, with the file's alpha where it has one, 8-bit.
+// Heights and normals are data: taken as stored, whatever colour space the
+// file declares. False, with what is wrong in error (a phrase that follows
+// the file's name), when the file cannot be read or cannot serve the role.
+bool decodeMap(const std::string& path, Role role, MapImage& image, std::string& error);
 
-// The map resampled to width by height with a tent filter as wide as a
-// source texel or a target texel, whichever is larger, wrapping at the edges
-// as a tiling material does.
-MapImage resampled(const MapImage& image, int width, int height);
+// The alpha of a colour or normal map file alone, 8- or 16-bit as stored.
+bool decodeAlpha(const std::string& path, MapImage& image, std::string& error);
 
-// The next mipmap level: half the size each way (at least 1), each texel the
-// mean of the 2 by 2 texels it covers (an odd last row or column is left out).
-MapImage halved(const MapImage& image);
+// What the file's header says, without decoding it: the size and the bits a
+// sample. False when it is not a PNG or a JPEG whose header can be read.
+struct MapHeader {
+    int width = 0, height = 0, bits = 0;
+};
+bool readMapHeader(const std::string& path, MapHeader& header);

@@ -77,3 +77,21 @@ void renormalise(MapImage& normals) {
         }
     });
 }
+
+bool looksLikeNormals(const MapImage& map) {
+    if (map.channels < 3)
+        return false;
+    const size_t pixels = (size_t)map.width * map.height;
+    size_t directions = 0;
+    double up = 0.0;
+    for (size_t p = 0; p < pixels; p++) {
+        double n[3];
+        for (int k = 0; k < 3; k++)
+            n[k] = map.sample(p * map.channels + k) * 2.0 - 1.0;
+        double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        directions += std::fabs(length - 1.0) < 0.1 && n[2] > 0.0 ? 1 : 0;
+        up += n[2];
+    }
+    const double mostTexels = 0.9, upright = 0.5;
+    return directions >= mostTexels * pixels && up >= upright * pixels;
+}

@@ -15,5 +15,10 @@ MapImage derivedNormals(const MapImage& heights, double depth);
 // OpenGL's convention.
 void flipGreen(MapImage& normals);
 
+// Whether a three- or four-channel map holds directions rather than a
+// picture: nearly every texel of unit length and pointing up, blue-dominant
+// as normal maps are.
+bool looksLikeNormals(const MapImage& map);
+
 // Normals of unit length again, after resampling has averaged them.
 void renormalise(MapImage& normals);

@@ -145,6 +145,8 @@ std::string stateLine() {
             add(words, "--uniform", std::to_string(leftEffect()) + ":" + assignment);
     if (overlayOn())
         words.push_back("--overlay");
+    if (panelOn())
+        words.push_back("--panel");
 
     std::string line;
     for (const std::string& word : words)

@@ -1,12 +1,12 @@
 #include "overlay/Overlay.h"
 
+#include "effects/Effects.h"
 #include "live/Diagnostics.h"
 #include "live/ResourceCheck.h"
 #include "materials/Material.h"
 #include "shaderdev.h"
 #include "text/BitmapFont.h"
 #include "text/NumberText.h"
-#include "effects/Effects.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -24,15 +24,6 @@ const int lineGap = 3; // font pixels between lines
 const int margin = 2;  // font pixels of dark backing around the text
 
 bool shown = false;
-
-// The first error of the first program that does not build; empty while
-// every one builds.
-std::string firstBuildError() {
-    for (int k = 0; k < numberOfShaders; k++)
-        if (!programBuilt(k))
-            return locatedDiagnostics(k).firstError;
-    return "";
-}
 
 void drawBacking(float x0, float y0, float x1, float y1) {
     glColor3f(0.0f, 0.0f, 0.0f);

@@ -3,8 +3,8 @@
 #include "panel/Contents.h"
 #include "panel/FrameTimes.h"
 #include "panel/InputQueue.h"
-#include "panel/Visibility.h"
 #include "platform/Clock.h"
+#include "workbench/Verbs.h"
 
 #include <GL/glew.h>
 #include <GL/glut.h>
@@ -65,26 +65,26 @@ InputEvent keyEvent(int code, bool down) {
 }
 
 void hover(int x, int y) {
-    if (panelShown() && buttonsHeld == 0)
+    if (panelOn() && buttonsHeld == 0)
         input.push(event(InputEvent::move, x, y));
 }
 
 void keyReleased(unsigned char key, int, int) {
     modifiers = glutGetModifiers();
-    if (panelShown())
+    if (panelOn())
         input.push(keyEvent(key, false));
 }
 
 // Special keys move the cursor in a field being typed in; they have no other use.
 void specialPressed(int key, int, int) {
     modifiers = glutGetModifiers();
-    if (panelShown() && typing)
+    if (panelOn() && typing)
         input.push(keyEvent(256 + key, true));
 }
 
 void specialReleased(int key, int, int) {
     modifiers = glutGetModifiers();
-    if (panelShown())
+    if (panelOn())
         input.push(keyEvent(256 + key, false));
 }
 
@@ -172,7 +172,7 @@ void usePanelInWindow() {
 }
 
 void drawPanel() {
-    if (!panelShown()) {
+    if (!panelOn()) {
         if (drawnLast)
             releaseAll();
         drawnLast = false;
@@ -205,7 +205,7 @@ void drawPanel() {
 }
 
 bool panelTakesButton(int button, int state, int x, int y) {
-    if (!panelShown() || !inWindow)
+    if (!panelOn() || !inWindow)
         return false;
     modifiers = glutGetModifiers();
     const bool down = state == GLUT_DOWN;
@@ -251,14 +251,14 @@ bool panelTakesButton(int button, int state, int x, int y) {
 }
 
 bool panelTakesMotion(int x, int y) {
-    if (!panelShown() || !inWindow || buttonsHeld == 0 || !pressOnPanel)
+    if (!panelOn() || !inWindow || buttonsHeld == 0 || !pressOnPanel)
         return false;
     input.push(event(InputEvent::move, x, y));
     return true;
 }
 
 bool panelTakesKey(unsigned char key) {
-    if (!panelShown() || !inWindow || !typing)
+    if (!panelOn() || !inWindow || !typing)
         return false;
     modifiers = glutGetModifiers();
     input.push(keyEvent(key, true));

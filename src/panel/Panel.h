@@ -1,7 +1,7 @@
 // A panel over the window's right edge (or its left) with every setting of
 // the view as a control that calls the workbench's verbs, the selected
 // program's uniforms, its errors and warnings, and a plot of the frame times.
-// Shown as Visibility.h says. Until it is first shown nothing of it exists:
+// Shown while the verbs say so (setPanel, panelOn). Until it is first shown nothing of it exists:
 // it makes no GL call and registers no callback.
 #pragma once
 

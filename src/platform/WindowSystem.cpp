@@ -35,9 +35,14 @@ void solidSphere(double radius, int slices, int stacks) {
         drawSolidSphere(radius, slices, stacks);
 }
 
-void setWindowTitle(const char* title) {
+void showTitleNote(const std::string& note) {
+    static std::string shown = windowTitle;
+    std::string title = note.empty() ? windowTitle : std::string(windowTitle) + " - " + note;
+    if (title == shown)
+        return;
+    shown = title;
     if (windowed)
-        glutSetWindowTitle(title);
+        glutSetWindowTitle(title.c_str());
 }
 
 void windowSize(int& width, int& height) {

@@ -4,6 +4,8 @@
 // for a redisplay or a timer, and the spheres are the program's own.
 #pragma once
 
+#include <string>
+
 // Whether the program draws into GLUT's window; true until told otherwise.
 bool haveWindow();
 // From now on there is no window: the context is offscreen, width by height.
@@ -12,6 +14,9 @@ void drawWithoutWindow(int width, int height);
 void postRedisplay();                                               // glutPostRedisplay
 void armTimer(unsigned milliseconds, void (*tick)(int), int value); // glutTimerFunc
 void solidSphere(double radius, int slices, int stacks);            // glutSolidSphere
-void setWindowTitle(const char* title);                             // glutSetWindowTitle
+// The window's title as it is created. A note, when there is one, follows it
+// after " - "; the window is asked to change only when the title does.
+inline constexpr const char* windowTitle = "Tessaline";
+void showTitleNote(const std::string& note); // glutSetWindowTitle
 // The window's size (GLUT_WINDOW_WIDTH and _HEIGHT), or the offscreen one.
 void windowSize(int& width, int& height);

@@ -1,9 +1,12 @@
 #include "png/PNGImage.h"
 
+#include "platform/RegularFile.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 
 // libpng 1.6 accepts headers of up to a million by a million pixels and
 // allocates every row before it decodes one, so a tiny hostile file could ask
@@ -69,9 +72,19 @@ static void closeDecoder(FILE* fp, png_structp png_ptr, png_infop info_ptr) {
     png_destroy_read_struct(&png_ptr, nullptr, nullptr);
 }
 
+// A stream on the file when it is a regular one: a FIFO or a device in its
+// place cannot be opened.
+static FILE* openImageFile(const std::string& fileName) {
+    int fd = openRegularFile(fileName.c_str());
+    FILE* fp = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (fd >= 0 && fp == nullptr)
+        close(fd);
+    return fp;
+}
+
 PNGImage::PNGImage(const std::string& aFileName)
     : width_(0), height_(0), numberOfBitsPerPixel_(0), data_(nullptr) {
-    FILE* fp = fopen(aFileName.c_str(), "rb");
+    FILE* fp = openImageFile(aFileName);
     if (fp == nullptr) {
         report("File could not be opened.");
         return;

@@ -5,17 +5,24 @@
 #pragma once
 
 #include <GL/glew.h>
+#include <cstddef>
 #include <string>
+
+// Far above any real shader's: a file larger than this is not read.
+inline constexpr size_t largestShaderSource = size_t(4) << 20;
 
 // What the last build of a Shader gave, for the tools that report on it: each
 // stage's outcome and the program's, with the GL's logs. A stage after one
-// that failed is not compiled. The logs of failures are the ones the build
-// prints; those of a stage that compiled and of a link that succeeded, which
-// hold only warnings, are read only while Shader::keepAllLogs is set.
+// that failed is compiled only while Shader::keepAllLogs is set, to be
+// reported: the build goes no further. The logs of failures are the ones the
+// build prints; those of a stage that compiled and of a link that succeeded,
+// which hold only warnings, are read only while Shader::keepAllLogs is set.
 struct BuildRecord {
+    unsigned number = 0;           // of the builds of this Shader: each has its own
     bool vertexUnreadable = false; // the last file load failed: the earlier source stays
     bool fragmentUnreadable = false;
     bool vertexCompiled = false;
+    bool fragmentTried = false; // the fragment stage was compiled
     bool fragmentCompiled = false;
     bool linked = false;
     std::string vertexLog;
@@ -49,8 +56,9 @@ class Shader {
     const std::string& vertexCode() const { return _vertexCode; }
     const std::string& fragmentCode() const { return _fragmentCode; }
 
-    // Reading the logs of what built costs GL calls that a plain build does
-    // not make; off unless a tool reports warnings.
+    // Reading the logs of what built, and compiling the fragment stage after
+    // a vertex stage that failed, cost GL calls that a plain build does not
+    // make; off unless a tool reports every error and warning.
     static bool keepAllLogs;
 
     Shader(const Shader&) = delete;

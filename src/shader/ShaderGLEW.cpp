@@ -1,12 +1,11 @@
 #include "shader/Shader.h"
 
 #include "platform/GLSupport.h"
+#include "platform/RegularFile.h"
 
 #include <GL/glu.h>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <vector>
 
@@ -53,13 +52,17 @@ void Shader::setVertexStraightThrough() {
     _lastBuild.vertexUnreadable = false;
 }
 
+// A file too large to be a source is read no further than the limit and
+// counts as one that cannot be read; only it is said.
 int Shader::loadShaderFile(const std::string& filename, std::string& dest) {
-    std::ifstream file(filename.c_str(), std::ios::in | std::ios::binary);
-    if (file.fail())
-        return -1;
-    dest.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    file.close();
-    return 0;
+    std::string why;
+    FileRead read = readRegularFile(filename.c_str(), largestShaderSource, dest, why);
+    if (read == FileRead::tooLarge) {
+        printf("%s: error: not read: %s, the most a shader source may hold\n", filename.c_str(),
+               why.c_str());
+        fflush(stdout);
+    }
+    return read == FileRead::done ? 0 : -1;
 }
 
 // Texts without a line end are flushed too, so that a diagnostic is visible at
@@ -156,8 +159,27 @@ static GLhandleARB compileObject(GLenum type, const std::string& source) {
     return handle;
 }
 
+// The fragment stage compiled on its own, for its log; the object is not kept
+// and the build's outcome stays the vertex stage's failure.
+static void tryFragmentStage(const std::string& source, BuildRecord& record) {
+    GLhandleARB handle = compileObject(GL_FRAGMENT_SHADER_ARB, source);
+    GLint compiled = 0;
+    glGetObjectParameterivARB(handle, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+    record.fragmentTried = true;
+    record.fragmentCompiled = compiled != 0;
+    if (compiled == 0) {
+        printAndFlush("Fragment Code Error:");
+        record.fragmentLog = printShaderLog(handle);
+    } else {
+        record.fragmentLog = text(shaderLog(handle));
+    }
+    glDeleteObjectARB(handle);
+}
+
 void Shader::compileAndLink() {
-    _lastBuild.vertexCompiled = _lastBuild.fragmentCompiled = _lastBuild.linked = false;
+    _lastBuild.number++;
+    _lastBuild.vertexCompiled = _lastBuild.fragmentTried = _lastBuild.fragmentCompiled = false;
+    _lastBuild.linked = false;
     _lastBuild.vertexLog.clear();
     _lastBuild.fragmentLog.clear();
     _lastBuild.linkLog.clear();
@@ -172,6 +194,8 @@ void Shader::compileAndLink() {
         _lastBuild.vertexLog = printShaderLog(_vertexHandle);
         glDeleteObjectARB(_vertexHandle);
         _vertexHandle = 0;
+        if (keepAllLogs)
+            tryFragmentStage(_fragmentCode, _lastBuild);
         return;
     }
     _lastBuild.vertexCompiled = true;
@@ -181,6 +205,7 @@ void Shader::compileAndLink() {
     releaseEarlierShader(_fragmentHandle);
     _fragmentHandle = compileObject(GL_FRAGMENT_SHADER_ARB, _fragmentCode);
     glGetObjectParameterivARB(_fragmentHandle, GL_OBJECT_COMPILE_STATUS_ARB, &_linked);
+    _lastBuild.fragmentTried = true;
     if (_linked == 0) {
         printAndFlush("Fragment Code Error:");
         _lastBuild.fragmentLog = printShaderLog(_fragmentHandle);

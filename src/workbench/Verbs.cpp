@@ -2,9 +2,10 @@
 
 #include "ParticleSystem.h"
 #include "Trackball.h"
-#include "live/Watch.h"
+#include "live/LiveReload.h"
 #include "materials/Material.h"
 #include "overlay/Overlay.h"
+#include "shader/Shader.h"
 #include "shaderdev.h"
 
 #include <GL/glew.h>
@@ -21,6 +22,7 @@ int comparedLeft = 0; // the effect left of the divider, 1 to effectCount()
 double divider = middleDivider;
 
 int announcedSet = 0; // the set the last line said was shown
+bool panelShown = false;
 
 // Where the keys ] and [ stand: the depth the steps started from and how
 // many were taken, for the set whose depth they last gave.
@@ -279,6 +281,16 @@ void toggleOverlay() {
 
 bool overlayOn() {
     return overlayShown();
+}
+
+void setPanel(bool shown) {
+    if (shown)
+        Shader::keepAllLogs = true;
+    panelShown = shown;
+}
+
+bool panelOn() {
+    return panelShown;
 }
 
 void reload() {

@@ -4,6 +4,8 @@
 // other unit writes the workbench's selection or its parameters.
 #pragma once
 
+#include "materials/MaterialOption.h"
+
 // The view's defaults and limits, each named once.
 inline constexpr float defaultFieldOfView = 45.0f; // degrees
 inline constexpr float narrowestFieldOfView = 0.0f;
@@ -12,7 +14,7 @@ inline constexpr float zoomStep = 5.0f; // degrees a zoom key
 inline constexpr float defaultLight[3] = {4.0f, 0.0f, 5.0f};
 // A relief a whole texture deep; perspectiveBias shifts the reference plane
 // by as much either way.
-inline constexpr float deepestRelief = 1.0f;
+inline constexpr float deepestRelief = largestDepth;
 inline constexpr double reliefStep = 1.1; // keys ] and [
 inline constexpr int drawMethods = 3;
 inline constexpr const char* drawMethodNames[drawMethods] = {"lit spheres", "camera-facing quads",
@@ -100,6 +102,11 @@ double dividerShare();
 void setOverlay(bool shown);
 void toggleOverlay();
 bool overlayOn();
+
+// The panel (key g): drawn over the frame while shown. From the first time it
+// is shown the warnings of what builds are kept for it.
+void setPanel(bool shown);
+bool panelOn();
 
 // Keys r and R: every program rebuilt from its files.
 void reload();

@@ -5,6 +5,8 @@
 #include "live/Diagnostics.h"
 #include "DriverLogs.h"
 #include "GLTest.h"
+#include "live/ResourceCheck.h"
+#include "shaderdev.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -259,6 +261,34 @@ const Seeded seeded[] = {
      "    gl_FragColor = c * brightness;\n"
      "}\n",
      "shaders/shader3.frag:5:24: error: `brightness' undeclared"},
+    // So are the lines a comment hid before such a line break: the lines after
+    // the call are two short here.
+    {"CommentOverLinesInArgumentsOverLines", GL_FRAGMENT_SHADER,
+     "#define F(a) (a)\n"
+     "void main() {\n"
+     "    float h = F(0.5 /* the height,\n"
+     "                   in texels */\n"
+     "        );\n"
+     "    gl_FragColor = vec4(h) * brightness;\n"
+     "}\n",
+     "shaders/shader3.frag:6:30: error: `brightness' undeclared"},
+    // The line break after a function-like macro's name is lost too.
+    {"ArgumentsOnTheNextLine", GL_FRAGMENT_SHADER,
+     "#define F(a) (a)\n"
+     "void main() {\n"
+     "    float h = F\n"
+     "        (0.5);\n"
+     "    gl_FragColor = vec4(h) * brightness;\n"
+     "}\n",
+     "shaders/shader3.frag:5:30: error: `brightness' undeclared"},
+    // A lost line break is a space of its own beside the blanks around it.
+    {"BlanksAroundALineBreakInArguments", GL_FRAGMENT_SHADER,
+     "#define F(a) (a)\n"
+     "void main() {\n"
+     "    float h = F(0.5 \n"
+     "        + 0.25); gl_FragColor = vec4(h) * brightness;\n"
+     "}\n",
+     "shaders/shader3.frag:4:43: error: `brightness' undeclared"},
     {"ArgumentsRunToTheEnd", GL_FRAGMENT_SHADER,
      "#define F(a) a\n"
      "void main() {\n"
@@ -443,5 +473,32 @@ TEST_P(SeededLinkFault, KeepsItsSeverityAndJoinsItsLines) {
 
 INSTANTIATE_TEST_SUITE_P(ThisCompiler, SeededLinkFault, ::testing::ValuesIn(seededLinks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program's located diagnostics are made from its last build, once: asked
+// again they are the same, a load that is not built yet changes nothing, and
+// the next build gives its own.
+TEST(LocatedDiagnostics, AreMadeOnceABuildFromThatBuild) {
+    Shader& shader = shaders[2];
+    auto build = [&](const char* fragment) {
+        shader.setVertexStraightThrough();
+        shader.loadFragmentShaderFromString(fragment);
+        testing::internal::CaptureStdout();
+        shader.compileAndLink();
+        testing::internal::GetCapturedStdout();
+    };
+    build("void main() {\n    gl_FragColor = vec4(x);\n}\n");
+    const Diagnostics& first = locatedDiagnostics(2);
+    std::string firstLines = first.lines;
+    EXPECT_TRUE(hasLineStarting(firstLines, "shaders/shader3.frag:2:")) << firstLines;
+    EXPECT_EQ(&locatedDiagnostics(2), &first);
+    shader.loadFragmentShaderFromString("void main() {\n\n    gl_FragColor = vec4(y);\n}\n");
+    EXPECT_EQ(locatedDiagnostics(2).lines, firstLines);
+    build("void main() {\n\n    gl_FragColor = vec4(y);\n}\n");
+    EXPECT_TRUE(hasLineStarting(locatedDiagnostics(2).lines, "shaders/shader3.frag:3:"))
+        << locatedDiagnostics(2).lines;
+    build("void main() { gl_FragColor = vec4(1.0); }\n");
+    EXPECT_EQ(locatedDiagnostics(2).lines, "");
+    EXPECT_TRUE(programBuilt(2));
+}
 
 } // namespace

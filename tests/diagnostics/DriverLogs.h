@@ -344,7 +344,7 @@ const DriverLog driverLogs[] = {
      "shaders/shader3.frag:19: error: 'assign' : l-value required (can't modify a const)\n"},
     // https://github.com/mc-imperial/shader-compiler-bugs (angle/front-end/
     // vector-issue/notes.txt): Direct3D's places are in ANGLE's HLSL, not in
-    // the file.
+    // the file; a column range gives its first column.
     {"angle", DriverLog::Link,
      "Failed to link shader program.\n"
      "C:\\fakepath(94,45): error X3000: syntax error: unexpected token ','\n"
@@ -354,13 +354,42 @@ const DriverLog driverLogs[] = {
      "Warning: D3D shader compilation failed with default flags. (ps_5_0)\n"
      " Retrying with skip validation\n",
      "shaders/shader3.vert, shaders/shader3.frag: Failed to link shader program.\n"
-     "shaders/shader3.vert, shaders/shader3.frag: C:\\fakepath(94,45): error X3000: syntax "
-     "error: unexpected token ','\n"
-     "shaders/shader3.vert, shaders/shader3.frag: C:\\fakepath(94,1-53): error X3013: "
+     "shaders/shader3.vert, shaders/shader3.frag: error: X3000: HLSL 94:45: syntax error: "
+     "unexpected token ','\n"
+     "shaders/shader3.vert, shaders/shader3.frag: error: X3013: HLSL 94:1: "
      "'dyn_index_write_vec3': no matching 0 parameter function\n"
      "shaders/shader3.vert, shaders/shader3.frag: Warning: D3D shader compilation failed with "
      "default flags. (ps_5_0)\n"
      "shaders/shader3.vert, shaders/shader3.frag: Retrying with skip validation\n"},
+    // https://github.com/servo/webrender/issues/3661
+    {"angle", DriverLog::Link,
+     "C:\\fakepath(126,1-2): error X3004: undeclared identifier 's3'\n"
+     "\n"
+     "Warning: D3D shader compilation failed with default flags. (vs_5_0)\n"
+     " Retrying with skip validation\n",
+     "shaders/shader3.vert, shaders/shader3.frag: error: X3004: HLSL 126:1: undeclared "
+     "identifier 's3'\n"
+     "shaders/shader3.vert, shaders/shader3.frag: Warning: D3D shader compilation failed with "
+     "default flags. (vs_5_0)\n"
+     "shaders/shader3.vert, shaders/shader3.frag: Retrying with skip validation\n"},
+    // https://github.com/servo/webrender/issues/1190: Direct3D's warnings.
+    {"angle", DriverLog::Link,
+     "C:\\fakepath(1004,25-35): warning X3556: integer modulus may be much slower, try using "
+     "uints if possible.\n"
+     "C:\\fakepath(1004,41-51): warning X3556: integer divides may be much slower, try using "
+     "uints if possible.\n",
+     "shaders/shader3.vert, shaders/shader3.frag: warning: X3556: HLSL 1004:25: integer modulus "
+     "may be much slower, try using uints if possible.\n"
+     "shaders/shader3.vert, shaders/shader3.frag: warning: X3556: HLSL 1004:41: integer "
+     "divides may be much slower, try using uints if possible.\n"},
+    // https://github.com/mc-imperial/shader-compiler-bugs/issues/63: an
+    // internal error has no code, and keeps its word.
+    {"angle", DriverLog::Link,
+     "Failed to link shader program.\n"
+     "C:\\fakepath(29,56-76): internal error: invalid access of unbound variable\n",
+     "shaders/shader3.vert, shaders/shader3.frag: Failed to link shader program.\n"
+     "shaders/shader3.vert, shaders/shader3.frag: error: internal error: HLSL 29:56: invalid "
+     "access of unbound variable\n"},
 
     // https://github.com/gonetz/GLideN64/issues/1075 (Adreno 420)
     {"adreno", DriverLog::FragmentCompile,

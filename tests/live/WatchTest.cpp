@@ -1,8 +1,8 @@
-// Saves seen by the watch, without GL: real file operations in a temporary
-// folder, each way of saving marked once and only after its last write. An
-// absence is shown by a later save of another file, whose mark cannot come
-// before an earlier file's.
-#include "live/Watch.h"
+// Saves seen by the file watch, without GL: real file operations in a
+// temporary folder, each way of saving marked once and only after its last
+// write. An absence is shown by a later save of another file, whose mark
+// cannot come before an earlier file's.
+#include "live/FileWatch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,35 +26,36 @@ const char shaderFile[] = "shaders/shader3.frag";
 const char imageFile[] = "images/1-heightmap.png";
 const char markerFile[] = "shaders/shader8.vert";
 
-int indexOf(const std::string& path) {
-    for (int i = 0; i < watchedFileCount(); i++)
-        if (path == watchedPath(i))
-            return i;
-    return -1;
-}
-
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The saves given, in order, until one of `until` is among them, or for at
+// most `seconds`.
+std::vector<SavedFile> savesUntil(const std::string& until, double seconds = 10) {
+    std::vector<SavedFile> saves;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        bool done = false;
+        for (SavedFile& saved : takeSavedFiles()) {
+            done = done || followedPath(saved.file) == until;
+            saves.push_back(std::move(saved));
+        }
+        if (done)
+            return saves;
+        usleep(2000);
+    }
+    return saves;
 }
 
 // The files marked as saved, in order, until `until` is among them; at most
 // ten seconds.
 std::vector<std::string> marksUntil(const std::string& until) {
     std::vector<std::string> marks;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::vector<bool> saved = takeSavedFiles();
-        bool done = false;
-        for (int i = 0; i < watchedFileCount(); i++)
-            if (saved[i]) {
-                marks.push_back(watchedPath(i));
-                done = done || marks.back() == until;
-            }
-        if (done)
-            return marks;
-        usleep(2000);
-    }
-    marks.push_back("(timed out)");
+    for (const SavedFile& saved : savesUntil(until))
+        marks.push_back(followedPath(saved.file));
+    if (std::find(marks.begin(), marks.end(), until) == marks.end())
+        marks.push_back("(timed out)");
     return marks;
 }
 
@@ -76,7 +79,10 @@ class WatchTest : public ::testing::Test {
         fs::create_directory("images");
         write(shaderFile, "old\n");
         write(imageFile, "old\n");
-        ASSERT_TRUE(startWatch());
+        ASSERT_TRUE(startFileWatch());
+        followFile(shaderFile, Holds::source);
+        followFile(imageFile, Holds::image);
+        followFile(markerFile, Holds::source);
     }
     static void TearDownTestSuite() {
         ASSERT_EQ(chdir("/"), 0);
@@ -145,7 +151,6 @@ class WayOfSaving : public WatchTest, public ::testing::WithParamInterface<Way> 
 
 TEST_P(WayOfSaving, IsMarkedOnce) {
     const Way& way = GetParam();
-    ASSERT_GE(indexOf(way.file), 0);
     EXPECT_EQ(marksOf([&] { way.save(way.file); }),
               (std::vector<std::string>{std::min<std::string>(way.file, markerFile),
                                         std::max<std::string>(way.file, markerFile)}));
@@ -205,6 +210,117 @@ TEST_F(WatchTest, AnImageCutShortIsMarkedOnlyOnceItHasStood) {
         // milliseconds behind.
         EXPECT_GE(std::chrono::steady_clock::now() - written, std::chrono::milliseconds(980));
     }
+}
+
+// Files followed after the watch started, in a folder it did not watch, are
+// watched as those followed before: a registry that grows needs no restart.
+TEST_F(WatchTest, AFileFollowedLaterInAFolderOfItsOwnIsMarked) {
+    fs::create_directory("later");
+    followFile("later/effect.frag", Holds::source);
+    write("later/effect.frag", "void main() {}\n");
+    EXPECT_EQ(marksUntil("later/effect.frag"), std::vector<std::string>{"later/effect.frag"});
+}
+
+// Something that is no regular file in a followed file's place, or a source
+// too large to be one, is not read: one line says so, and the next save of a
+// real file is marked as ever.
+TEST_F(WatchTest, WhatCannotBeReadInAFilesPlaceIsSaidOnceAndNotMarked) {
+    struct Place {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const Place places[] = {
+        {"fifo", [] { ASSERT_EQ(mkfifo(shaderFile, 0600), 0); }, "is a FIFO, not a regular file"},
+        {"folder", [] { fs::create_directory(shaderFile); }, "is a folder, not a regular file"},
+        {"zero", [] { fs::create_symlink("/dev/zero", shaderFile); },
+         "is a character device, not a regular file"},
+        {"loop", [] { fs::create_symlink("shader3.frag", shaderFile); },
+         "Too many levels of symbolic links"},
+        {"large", [] { write(shaderFile, std::string((4 << 20) + 1, 'x')); },
+         "holds more than 4 MiB"},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        fs::remove(shaderFile);
+        testing::internal::CaptureStderr();
+        std::vector<std::string> marks = marksOf(place.make);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string(shaderFile) + ": error: not read: " + place.why +
+                      "; what was read from it before stays\n");
+        EXPECT_EQ(marks, std::vector<std::string>{markerFile});
+        fs::remove(shaderFile);
+        write(shaderFile, "old\n");
+        EXPECT_EQ(marksUntil(shaderFile), std::vector<std::string>{shaderFile});
+    }
+}
+
+// A save taken back as unfinished comes again with its text once its file
+// has stood the settle time, or read again as soon as the file changes.
+TEST_F(WatchTest, AHeldSaveComesAgainOnceSettledOrWhenItsFileChanges) {
+    write(shaderFile, "void main() {");
+    std::vector<SavedFile> first = savesUntil(shaderFile);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(first[0].settled);
+    auto held = std::chrono::steady_clock::now();
+    holdUnfinished(first[0]);
+    std::vector<SavedFile> again = savesUntil(shaderFile);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].text, "void main() {");
+    EXPECT_TRUE(again[0].settled);
+    EXPECT_GE(std::chrono::steady_clock::now() - held, std::chrono::milliseconds(900));
+
+    write(shaderFile, "void main() {");
+    std::vector<SavedFile> head = savesUntil(shaderFile);
+    ASSERT_EQ(head.size(), 1u);
+    holdUnfinished(head[0]);
+    auto tail = std::chrono::steady_clock::now();
+    write(shaderFile, "void main() {}\n");
+    std::vector<SavedFile> whole = savesUntil(shaderFile);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].text, "void main() {}\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - tail, std::chrono::milliseconds(900));
+}
+
+// Writes that alternate between two files, so that the kernel merges none of
+// their events, enough to overflow the queue.
+void floodTheQueue() {
+    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+    int limit = 16384;
+    limitFile >> limit;
+    FILE* a = fopen("shaders/flood-a", "w");
+    FILE* b = fopen("shaders/flood-b", "w");
+    ASSERT_TRUE(a && b);
+    for (int i = 0; i <= limit; i++)
+        for (FILE* file : {a, b}) {
+            fputc('x', file);
+            fflush(file);
+        }
+    fclose(a);
+    fclose(b);
+}
+
+// However many overflows a flood brings, it is said once and every followed
+// file is read again once, when no overflow has come for the settle time.
+TEST_F(WatchTest, AFloodThatOverflowsTheQueueTwiceIsSaidAndReadOnce) {
+    write(markerFile, "void main() {}\n");
+    ASSERT_EQ(marksUntil(markerFile), std::vector<std::string>{markerFile});
+    testing::internal::CaptureStderr();
+    floodTheQueue();
+    EXPECT_EQ(takeSavedFiles().size(), 0u);
+    floodTheQueue();
+    std::vector<SavedFile> saves = takeSavedFiles();
+    for (SavedFile& saved : savesUntil("(none)", 2.0))
+        saves.push_back(std::move(saved));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "rainwright: --watch: more changes than inotify could queue; reading every watched "
+              "file again\n");
+    std::multiset<std::string> marks;
+    for (const SavedFile& saved : saves)
+        marks.insert(followedPath(saved.file));
+    for (const char* file : {shaderFile, imageFile, markerFile})
+        EXPECT_EQ(marks.count(file), 1u) << file;
+    EXPECT_EQ(std::set<std::string>(marks.begin(), marks.end()).size(), marks.size());
 }
 
 } // namespace

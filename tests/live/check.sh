@@ -1,8 +1,9 @@
 #!/bin/sh
 # --check on the shipped files: exit 0 and nothing on standard error; on
 # broken copies: exit 1, the loader's and compiler's messages on standard
-# output and the located errors on standard error. It draws no frame. Usage
-# errors of the live-editing options need no display.
+# output and the located errors on standard error, of both stages where both
+# are broken. A warning shows on every run, whatever the driver's cache. It
+# draws no frame. Usage errors of the live-editing options need no display.
 set -eu
 . tests/live/live.sh
 out=$RW_OUT/out
@@ -73,6 +74,38 @@ link|shaders/shader7.vert, shaders/shader7.frag: error: vertex shader lacks \`ma
 missing-image|images/2-normalmap.png: error: not loaded|File could not be opened.
 damaged-image|images/rain.png: error: not loaded|setjmp failed for file
 TABLE
+
+echo "check: the errors of both stages, the fragment's after a vertex stage that fails"
+rm -rf "$DATA"
+live_copy
+printf 'void main() {\n    gl_Position = ftransform();\n    int n = 1.5;\n}\n' >"$DATA/shaders/shader6.vert"
+printf 'void main() {\n    gl_FragColor = vec4(1.0) * brightness;\n}\n' >"$DATA/shaders/shader6.frag"
+run_check
+[ "$status" -eq 1 ] || rw_fail "both stages: exited $status"
+for located in shaders/shader6.vert:3: shaders/shader6.frag:2:; do
+    grep -q "^$located" "$err" || rw_fail "both stages: no '$located' in: $(cat "$err")"
+done
+for message in 'Vertex Code Error:Shader InfoLog' 'Fragment Code Error:Shader InfoLog'; do
+    grep -q -F -e "$message" "$out" || rw_fail "both stages: no '$message' in: $(cat "$out")"
+done
+
+# Mesa hands back a build it has cached with an empty log: without its
+# cache turned off, a second run would print no warning. The cache is the
+# test's own, in case it is not.
+echo "check: a warning on every run, whatever the driver's cache"
+rm -rf "$DATA"
+live_copy
+printf '#version 120\nvoid main() {\n    float v;\n    gl_FragColor = vec4(v);\n}\n' \
+    >"$DATA/shaders/shader3.frag"
+for run in 1 2; do
+    status=0
+    (cd "$DATA" && env -u MESA_SHADER_CACHE_DISABLE XDG_CACHE_HOME="$RW_OUT/cache" \
+        MESA_SHADER_CACHE_DIR="$RW_OUT/cache" "$RW_BIN" --check --size 64x64 >"$out" 2>"$err") ||
+        status=$?
+    [ "$status" -eq 0 ] || rw_fail "warning, run $run: exited $status: $(cat "$err")"
+    [ "$(cat "$err")" = "shaders/shader3.frag:4:25: warning: \`v' used uninitialized" ] ||
+        rw_fail "warning, run $run: $(cat "$err")"
+done
 
 echo "check: --data names the files as the program opens them"
 rm -rf "$DATA"

@@ -60,9 +60,14 @@ save_patch() {
 save_perl() {
     perl -pi -e "s/vec4\(.*, 1\.0\)/$(sed -n 's/.*\(vec4(.*, 1\.0)\).*/\1/p' "$new")/" "$1"
 }
+# Vim writes nothing of its own, also where "set all&" has put its viminfo
+# file back: its home is the test's, which must stay empty.
+home=$RW_OUT/home
+mkdir "$home"
 save_vim() {
     # Vim with its defaults, and with the options that change how it writes.
-    vim -u NONE -i NONE -N -n -es -c "$2" -c "%d" -c "0r $new" -c 'wq' "$1" </dev/null
+    HOME=$home vim -u NONE -i NONE -N -n -es -c "$2" -c 'set viminfofile=NONE' -c "%d" \
+        -c "0r $new" -c 'wq' "$1" </dev/null
 }
 
 echo "tools: starting the program with --watch"
@@ -170,4 +175,5 @@ got=$(grep -v -e '^reloaded ' -e '^rainwright: --watch: shaders \(has gone\|is b
     -e '^rainwright: --watch: more changes than inotify could queue' "$RW_OUT/stderr" || true)
 [ -z "$got" ] || rw_fail "unexpected on standard error: $got"
 [ ! -s "$RW_OUT/stdout" ] || rw_fail "printed on stdout: $(cat "$RW_OUT/stdout")"
+[ -z "$(ls -A "$home")" ] || rw_fail "vim wrote into its home: $(ls -A "$home")"
 echo "tools: passed"

@@ -3,8 +3,11 @@
 // the same file, every bad file's message, the derived normals against a
 // cross product, the shipped normal map, resampling and mipmap halving.
 // The files are made with ImageMagick in a temporary folder.
-#include "materials/Material.h"
+#include "materials/HeightMap.h"
+#include "materials/MapResample.h"
 #include "materials/MaterialImage.h"
+#include "materials/MaterialLoad.h"
+#include "materials/MaterialOption.h"
 #include "materials/NormalMap.h"
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -131,6 +135,62 @@ TEST(MaterialOption, MalformedTextsSayWhat) {
     }
 }
 
+// A relief of no depth has no bias, and says 0, not -0.
+TEST(MaterialOption, NoDepthNoBias) {
+    MaterialOption option;
+    std::string error;
+    for (const char* text : {"Bricks,depth=0", "Bricks,depth=-0", "Bricks,depth=0,bias=-0"}) {
+        ASSERT_TRUE(readMaterialOption(text, option, error)) << error;
+        EXPECT_FALSE(std::signbit(option.depth)) << text;
+        EXPECT_EQ(option.bias, 0.0f) << text;
+        EXPECT_FALSE(std::signbit(option.bias)) << text;
+    }
+    EXPECT_EQ(optionText(option).substr(optionText(option).find(',')), ",depth=0,bias=0");
+}
+
+// A relative path needs a working folder; an absolute one does not.
+TEST(MaterialOption, ARemovedWorkingFolderIsSaid) {
+    fs::path start = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "gone.XXXXXX").string();
+    std::string gone = mkdtemp(pattern.data());
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    fs::remove(gone);
+    MaterialOption option;
+    std::string error;
+    bool relative = readMaterialOption("rel", option, error);
+    bool absolute = readMaterialOption("colour=/a/c.png,height=h.png", option, error);
+    std::string absoluteError = error;
+    bool named = readMaterialOption("/a/Bricks", option, error);
+    ASSERT_EQ(chdir(start.c_str()), 0);
+    EXPECT_FALSE(relative);
+    EXPECT_FALSE(absolute) << "h.png is relative";
+    EXPECT_NE(absoluteError.find("names 'h.png' from a working folder that cannot be read"),
+              std::string::npos)
+        << absoluteError;
+    EXPECT_TRUE(named) << error;
+}
+
+// The name the sets are shown by: the folder's, the colour file's, or where
+// that is only a map's word, its folder's.
+TEST(MaterialOption, TheMaterialsName) {
+    const struct {
+        const char *text, *name;
+    } cases[] = {
+        {"/lib/Bricks_1K", "Bricks_1K"},
+        {"/lib/Bricks_1K/", "Bricks_1K"},
+        {"colour=/lib/m/blue.png", "blue"},
+        {"colour=/pkg/rock/c.png,height=/pkg/rock/h.png", "rock"},
+        {"colour=/pkg/wall/Albedo.JPG", "wall"},
+        {"colour=/lib/brick_wall_diff_1k.jpg,height=/other/h.png", "brick_wall_diff_1k"},
+    };
+    for (const auto& c : cases) {
+        MaterialOption option;
+        std::string error;
+        ASSERT_TRUE(readMaterialOption(c.text, option, error)) << error;
+        EXPECT_EQ(materialNameOf(option), c.name) << c.text;
+    }
+}
+
 // ------------------------------------------------------------------ the words
 
 TEST(FindMaps, TheLibrariesLayoutsAndTheWords) {
@@ -179,6 +239,20 @@ TEST(FindMaps, TheLibrariesLayoutsAndTheWords) {
          false},
         {{"x-colour.png", "x-diffuse.tif", "x-nor.png"}, "x-colour.png", "", "x-nor.png", false},
         {{"tile_col.png", "tile_diffuse_map.txt"}, "tile_col.png", "", "", false},
+        // Games' own suffixes and letters.
+        {{"rock_cc.png", "rock_hm.png", "rock_nm.png"},
+         "rock_cc.png",
+         "rock_hm.png",
+         "rock_nm.png",
+         false},
+        {{"c.png", "h.png", "n.png", "preview.jpg"}, "c.png", "h.png", "n.png", false},
+        // A colour map named as the material, beside its other maps.
+        {{"rock.png", "rock_nm.png", "rock_h.png", "other.png"},
+         "rock.png",
+         "rock_h.png",
+         "rock_nm.png",
+         false},
+        {{"Stone.PNG", "stone_NM.png"}, "Stone.PNG", "", "stone_NM.png", false},
         // Words inside other words do not count.
         {{"discolored_albedo.png", "colorful_height.png", "abnormal_heightened.png"},
          "discolored_albedo.png",
@@ -213,6 +287,12 @@ TEST(FindMaps, AmbiguityIsAnErrorNeverAGuess) {
         {{"a_color_normal.png"}, "the name a_color_normal.png says both colour and normal map"},
         {{"bump_diffuse.png"}, "says both colour and height map"},
         {{"a_normalgl_dx.png"}, "the name a_normalgl_dx.png says both gl and dx"},
+        // Every claimant is named.
+        {{"a_color.png", "a_diff.png", "a_albedo.png"},
+         "3 files claim the colour map: a_color.png, a_diff.png and a_albedo.png"},
+        {{"rock.png", "rock.jpg", "rock_nm.png"},
+         "two files claim the colour map: rock.png and "
+         "rock.jpg"},
     };
     for (const auto& c : cases) {
         FoundMaps found;
@@ -270,7 +350,10 @@ TEST_F(MapFiles, EveryKindOfPNGAsImageMagickReadsIt) {
         std::string error;
         MapImage map;
         if (kind.grey) {
-            ASSERT_TRUE(decodeMap(file, MapRole::height, map, error)) << error;
+            ASSERT_TRUE(decodeMap(file, heightRole, map, error)) << error;
+            int spread = -1;
+            toHeights(map, spread);
+            EXPECT_EQ(spread, 0);
             EXPECT_EQ(map.channels, 1);
             EXPECT_EQ(map.wide, kind.fileBits == 16);
             std::vector<unsigned char> raw = reference(file, "gray", 16);
@@ -279,7 +362,7 @@ TEST_F(MapFiles, EveryKindOfPNGAsImageMagickReadsIt) {
                     ASSERT_NEAR(mapSample(map, x, y, 0), rawSample(raw, 13, 1, 16, x, y, 0), 1e-6)
                         << x << "," << y;
         } else {
-            ASSERT_TRUE(decodeMap(file, MapRole::colour, map, error)) << error;
+            ASSERT_TRUE(decodeMap(file, colourRole, map, error)) << error;
             EXPECT_EQ(map.channels, 4);
             EXPECT_FALSE(map.wide);
             std::vector<unsigned char> raw = reference(file, "rgba", 8);
@@ -304,11 +387,11 @@ TEST_F(MapFiles, HeightsAndNormalsAreTakenAsStored) {
         const char* name;
         const char* picture;
         const char* gamma;
-        MapRole role;
+        Role role;
     } cases[] = {
-        {"linear8", "-size 16x4 gradient: -depth 8 -type grayscale", "1.0", MapRole::height},
-        {"gamma16", "-size 16x4 gradient: -depth 16 -type grayscale", "0.45455", MapRole::height},
-        {"normal8", "-seed 3 -size 16x4 plasma: -depth 8 -type truecolor", "1.0", MapRole::normal},
+        {"linear8", "-size 16x4 gradient: -depth 8 -type grayscale", "1.0", heightRole},
+        {"gamma16", "-size 16x4 gradient: -depth 16 -type grayscale", "0.45455", heightRole},
+        {"normal8", "-seed 3 -size 16x4 plasma: -depth 8 -type truecolor", "1.0", normalRole},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +407,7 @@ TEST_F(MapFiles, HeightsAndNormalsAreTakenAsStored) {
         ASSERT_TRUE(decodeMap(declared, c.role, withGamma, error)) << error;
         EXPECT_TRUE(stored.data == withGamma.data);
         std::vector<unsigned char> raw =
-            reference(plain, c.role == MapRole::height ? "gray" : "rgb", 16);
+            reference(plain, c.role == heightRole ? "gray" : "rgb", 16);
         for (int x = 0; x < 16; x++)
             for (int ch = 0; ch < stored.channels; ch++)
                 EXPECT_NEAR(mapSample(stored, x, 1, ch),
@@ -339,7 +422,7 @@ TEST_F(MapFiles, JPEGColourHeightAndNormal) {
     std::string greyInColour = make("hc.jpg", "-size 24x16 gradient: -type truecolor -quality 95");
     MapImage map;
     std::string error;
-    ASSERT_TRUE(decodeMap(colour, MapRole::colour, map, error)) << error;
+    ASSERT_TRUE(decodeMap(colour, colourRole, map, error)) << error;
     EXPECT_EQ(map.channels, 4);
     EXPECT_EQ(map.fileBits, 8);
     std::vector<unsigned char> raw = reference(colour, "rgb", 8);
@@ -348,10 +431,10 @@ TEST_F(MapFiles, JPEGColourHeightAndNormal) {
             for (int c = 0; c < 3; c++)
                 ASSERT_NEAR(mapSample(map, x, y, c), rawSample(raw, 24, 3, 8, x, y, c), 3.01 / 255)
                     << x << "," << y;
-    ASSERT_TRUE(decodeMap(grey, MapRole::height, map, error)) << error;
+    ASSERT_TRUE(decodeMap(grey, heightRole, map, error)) << error;
     EXPECT_EQ(map.channels, 1);
-    ASSERT_TRUE(decodeMap(greyInColour, MapRole::height, map, error)) << error;
-    ASSERT_TRUE(decodeMap(colour, MapRole::normal, map, error)) << error;
+    ASSERT_TRUE(decodeMap(greyInColour, heightRole, map, error)) << error;
+    ASSERT_TRUE(decodeMap(colour, normalRole, map, error)) << error;
     EXPECT_EQ(map.channels, 3);
 }
 
@@ -374,34 +457,38 @@ TEST_F(MapFiles, EveryBadFileSaysWhatIsWrong) {
     }
     make("grey.png", "-size 8x8 gradient: -type grayscale");
     make("grey.jpg", "-size 8x8 gradient: -type grayscale");
-    make("colourful.png", "-seed 2 -size 8x8 plasma: -type truecolor");
-    make("seethrough.png", "-size 8x8 gradient: -alpha set -channel A -evaluate set 50% +channel "
-                           "-type grayscalealpha");
     make("cmyk.jpg", "-seed 3 -size 8x8 plasma: -colorspace CMYK");
     const struct {
         const char* file;
-        MapRole role;
+        Role role;
         const char* error;
     } cases[] = {
-        {"missing.png", MapRole::colour, "cannot be opened: No such file or directory"},
-        {"folder.png", MapRole::colour, "is not a file"},
-        {"empty.png", MapRole::colour, "is empty"},
-        {"text.png", MapRole::height, "is neither a PNG nor a JPEG file"},
-        {"truncated.png", MapRole::colour, "is a damaged or truncated PNG (libpng: "},
-        {"damaged.png", MapRole::colour, "is a damaged or truncated PNG (libpng: "},
-        {"truncated.jpg", MapRole::colour, "is a damaged or truncated JPEG (TurboJPEG: "},
-        {"grey.png", MapRole::normal, "is grey: a normal map needs three channels"},
-        {"grey.jpg", MapRole::normal, "is grey: a normal map needs three channels"},
-        {"colourful.png", MapRole::height, "is in colour (its red, green and blue differ)"},
-        {"seethrough.png", MapRole::height, "has transparent pixels, which have no height"},
-        {"cmyk.jpg", MapRole::colour, "is a CMYK JPEG"},
-        {"good.jpg", MapRole::alphaHeight, "is a JPEG, which has no alpha"},
+        {"missing.png", colourRole, "cannot be opened: No such file or directory"},
+        {"folder.png", colourRole, "is not a file"},
+        {"empty.png", colourRole, "is empty"},
+        {"text.png", heightRole, "is neither a PNG nor a JPEG file"},
+        {"truncated.png", colourRole, "is a damaged or truncated PNG (libpng: "},
+        {"damaged.png", colourRole, "is a damaged or truncated PNG (libpng: "},
+        {"truncated.jpg", colourRole, "is a damaged or truncated JPEG (TurboJPEG: "},
+        {"grey.png", normalRole, "is grey: a normal map needs three channels"},
+        {"grey.jpg", normalRole, "is grey: a normal map needs three channels"},
+        {"cmyk.jpg", colourRole, "is a CMYK JPEG"},
     };
     for (const auto& c : cases) {
         MapImage map;
         std::string error;
         EXPECT_FALSE(decodeMap(path(c.file), c.role, map, error)) << c.file;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
+    }
+    // An alpha wanted alone, where the file has none.
+    for (const char* file : {"good.jpg", "grey.png"}) {
+        MapImage map;
+        std::string error;
+        EXPECT_FALSE(decodeAlpha(path(file), map, error)) << file;
+        EXPECT_NE(error.find(std::string(file) == "good.jpg" ? "is a JPEG, which has no alpha"
+                                                             : "has no alpha"),
+                  std::string::npos)
+            << file << ": " << error;
     }
 }
 
@@ -433,7 +520,7 @@ TEST_F(MapFiles, AHeaderFarTooLargeForMemoryIsRefused) {
     for (const char* name : {"huge.png", "huge.jpg"}) {
         MapImage map;
         std::string error;
-        EXPECT_FALSE(decodeMap(path(name), MapRole::colour, map, error)) << name;
+        EXPECT_FALSE(decodeMap(path(name), colourRole, map, error)) << name;
         EXPECT_NE(error.find("more than the loader's budget of 256 MiB"), std::string::npos)
             << name << ": " << error;
         EXPECT_TRUE(map.data.empty());
@@ -465,7 +552,7 @@ TEST_F(MapFiles, DerivedNormalsAreTheReliefsNormalsAndWrap) {
                           "-depth 16 -type grayscale");
     MapImage heights;
     std::string error;
-    ASSERT_TRUE(decodeMap(file, MapRole::height, heights, error)) << error;
+    ASSERT_TRUE(decodeMap(file, heightRole, heights, error)) << error;
     for (double depth : {0.02, 0.1}) {
         MapImage normals = derivedNormals(heights, depth);
         ASSERT_EQ(normals.channels, 3);
@@ -491,8 +578,8 @@ TEST_F(MapFiles, DerivedNormalsAreTheReliefsNormalsAndWrap) {
 TEST(ShippedNormals, AreWhatTheDerivationGivesAtTheSetsDepth) {
     MapImage colour, shipped;
     std::string error;
-    ASSERT_TRUE(decodeMap("images/1-heightmap.png", MapRole::alphaHeight, colour, error)) << error;
-    ASSERT_TRUE(decodeMap("images/1-normalmap.png", MapRole::normal, shipped, error)) << error;
+    ASSERT_TRUE(decodeAlpha("images/1-heightmap.png", colour, error)) << error;
+    ASSERT_TRUE(decodeMap("images/1-normalmap.png", normalRole, shipped, error)) << error;
     MapImage derived = derivedNormals(colour, 0.04);
     ASSERT_EQ(derived.data.size(), shipped.data.size());
     const int roundingOfAHeightStep = 6; // levels: 0.04 * 512 / 2 / 255 * 127.5 = 5.1
@@ -527,6 +614,13 @@ MapImage row(std::vector<unsigned char> samples) {
     map.channels = 1;
     map.data.assign(samples.begin(), samples.end());
     return map;
+}
+
+MapImage resampled(const MapImage& map, int width, int height) {
+    MapImage out;
+    std::string error;
+    EXPECT_TRUE(resample(map, width, height, Filter::tent, out, error)) << error;
+    return out;
 }
 
 std::vector<int> samplesOf(const MapImage& map) {

@@ -8,7 +8,9 @@ set -eu
 . tests/materials/materials.sh
 m=$RW_OUT/m
 mkdir -p "$m"
-convert -size 64x64 xc:'rgb(0,0,255)' -alpha set -channel A -evaluate set 50% +channel PNG32:"$m/blue.png"
+# Its heights in its alpha, a ramp.
+convert -size 64x64 xc:'rgb(0,0,255)' \( -size 64x64 gradient: \) -alpha off -compose CopyOpacity \
+    -composite PNG32:"$m/blue.png"
 convert -size 64x64 xc:'rgb(0,255,0)' "$m/green_color.png"
 convert -size 64x64 xc:gray50 "$m/green_disp.png"
 printf 'not a picture' >"$m/broken.png"

@@ -35,6 +35,16 @@ $too_many|--material: given 7 times; there is room for 6
 --set 4 --material Bricks|--set: '4' is not a whole number from 1 to 3
 TABLE
 
+echo "layouts: a relative --material from a working folder that was removed"
+gone=$RW_OUT/gone
+mkdir "$gone"
+status=0
+(cd "$gone" && rmdir "$gone" && env -u DISPLAY "$RW_BIN" --check --material rel >"$out" 2>"$err") ||
+    status=$?
+[ $status = 2 ] || rw_fail "exited $status: $(cat "$err")"
+grep -q -F "rainwright: --material: 'rel' names 'rel' from a working folder that cannot be read: No such file or directory" "$err" ||
+    rw_fail "no clear line: $(cat "$err")"
+
 # The scripted modes need no display server: they draw offscreen.
 rw_headless
 echo "layouts: both layouts and the key form"
@@ -87,12 +97,21 @@ while read -r line; do
 done <<LINES
 two: error: two files claim the colour map: a_albedo.jpg and a_color.png; name the one to use with colour=; set 3 two is left out
 both: error: the name a_color_height.png says both colour and height map: rename the file, or name the maps with colour=, height=, normal=; set 4 both is left out
-nocolour: error: no colour map: no file's name says color, colour, albedo, diffuse, diff, basecolor, basecolour or col; set 5 nocolour is left out
-noheight: error: no height map: no file's name says height, displacement, disp or bump, and the colour map has no alpha; set 6 noheight is left out
+nocolour: error: no colour map: no file's name says color, colour, albedo, diffuse, diff, basecolor, basecolour, col, cc or c; set 5 nocolour is left out
+noheight: error: no height map: no file's name says height, displacement, disp, bump, hm or h, and the colour map has no alpha; set 6 noheight is left out
 broken/a_disp.png: error: is neither a PNG nor a JPEG file; set 8 broken is left out
 LINES
 [ "$(wc -l <"$err")" = 5 ] || rw_fail "more on stderr: $(cat "$err")"
 grep -q '^set 7 brick_wall: colour' "$out" || rw_fail "the good material did not load: $(cat "$out")"
+
+echo "layouts: a FIFO where a map is named is refused at once"
+mkfifo "$bad/fifo.png"
+status=0
+timeout 20 "$RW_BIN" --check --size 64x64 --material "colour=$bad/fifo.png" >"$out" 2>"$err" ||
+    status=$?
+[ $status = 1 ] || rw_fail "exited $status"
+grep -q -x -F "$bad/fifo.png: error: is not a file; set 3 fifo is left out" "$err" ||
+    rw_fail "no message for the FIFO: $(cat "$err")"
 
 echo "layouts: a GL before 2.0 says which sizes it cannot show"
 status=0

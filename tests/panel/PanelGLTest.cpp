@@ -3,9 +3,9 @@
 // frame's scene is the one it would be without the panel.
 #include "GLTest.h"
 #include "main.h"
-#include "panel/Visibility.h"
 #include "platform/FrameReadback.h"
 #include "shaderdev.h"
+#include "workbench/Verbs.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ class PanelGLTest : public ::testing::Test {
         init(testWindowSize, testWindowSize);
         reshape(testWindowSize, testWindowSize);
     }
-    void TearDown() override { setPanelShown(false); }
+    void TearDown() override { setPanel(false); }
 
     // A frame whose meter shows what the one before showed.
     static void frame() {
@@ -88,10 +88,10 @@ TEST_F(PanelGLTest, LeavesTheStateTheFrameLeaves) {
         pSystem.setDrawMethod(method);
         frame();
         FrameState without = frameState();
-        setPanelShown(true);
+        setPanel(true);
         frame();
         FrameState with = frameState();
-        setPanelShown(false);
+        setPanel(false);
         EXPECT_TRUE(with == without) << "method " << method;
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     }
@@ -105,11 +105,11 @@ TEST_F(PanelGLTest, TheSceneBesideItIsTheSame) {
         pSystem.setDrawMethod(method);
         frame();
         std::vector<unsigned char> without = pixels();
-        setPanelShown(true);
+        setPanel(true);
         frame();
         frame();
         std::vector<unsigned char> with = pixels();
-        setPanelShown(false);
+        setPanel(false);
         int differing = 0;
         for (int y = 0; y < testWindowSize; y++)
             for (int x = 0; x < besidePanel * 3; x++)

@@ -105,7 +105,8 @@ press_p
 case $(state_line) in *"--fov 60 "*) ;; *) rw_fail "60 was not taken: $(state_line)" ;; esac
 
 echo "window: g hides the panel"
-eval "set -- $(state_line | sed 's/^rainwright //')"
+# The view without the panel: the line, which shows the panel while it is on, less --panel.
+eval "set -- $(state_line | sed 's/^rainwright //; s/ --panel//')"
 "$RW_BIN" "$@" --screenshot "$pics/hidden.png"
 rw_key g
 rw_until 30 shows "$pics/hidden.png" $whole || rw_fail "g did not leave the plain window"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Failures name the case rather than dumping its bytes.
@@ -131,6 +132,34 @@ TEST(PNGImage, TwoFailingLoadsPrintBothMessagesOnOneLine) {
     });
     remove(empty.c_str());
     EXPECT_EQ(printed, "File could not be opened.File is not a valid png file");
+}
+
+// What stands where an image is expected and is no regular file is a file
+// that cannot be opened: a FIFO must not hold the loader in open(), nor a
+// folder or a device be read as a stream. The FIFO comes first, so that a
+// loader that blocks ends by the alarm.
+TEST(PNGImage, WhatIsNoRegularFileCannotBeOpened) {
+    std::string dir = testing::TempDir() + "rainwright-png-" + std::to_string(getpid()) + "-places";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "/folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.png").c_str()), 0);
+    for (const char* name : {"fifo.png", "folder.png", "zero.png"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<PNGImage> image;
+        std::string printed = printedBy([&] {
+            alarm(hangLimitSeconds);
+            image = std::make_unique<PNGImage>(dir + "/" + name);
+            alarm(0);
+        });
+        EXPECT_EQ(printed, "File could not be opened.");
+        EXPECT_EQ(image->numberOfBitsPerPixel(), 0);
+        EXPECT_EQ(image->data(), nullptr);
+    }
+    for (const char* name : {"fifo.png", "zero.png"})
+        remove((dir + "/" + name).c_str());
+    rmdir((dir + "/folder.png").c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(PNGImage, ReleaseKeepsTheSizesAndFreesThePixels) {

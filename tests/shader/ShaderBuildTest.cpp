@@ -438,6 +438,60 @@ TEST_F(ShaderBuildTest, WarningsOfWhatBuiltAreKeptOnlyWhenAsked) {
         << s.lastBuild().fragmentLog;
 }
 
+// Where every error is to be shown, the fragment stage after a vertex stage
+// that failed is compiled too, and only reported: its failure printed as a
+// build prints it, its log kept. The outcome, the handles and the objects
+// left are the vertex stage's failure's, as in a plain build.
+TEST_F(ShaderBuildTest, WithAllLogsTheFragmentAfterAFailedVertexStageIsReportedOnly) {
+    struct Case {
+        const char* name;
+        const char* fragment;
+        bool compiles;
+    };
+    for (const Case& c : {Case{"broken", brokenFragment, false}, Case{"good", redFragment, true}}) {
+        SCOPED_TRACE(c.name);
+        Shader s;
+        setSources(s, brokenVertex, c.fragment);
+        GLuint before = nameMarker();
+        Shader::keepAllLogs = true;
+        std::string printed = build(s);
+        Shader::keepAllLogs = false;
+        std::string fragmentFailure =
+            c.compiles ? ""
+                       : "Fragment Code Error:" + shaderLogBlock(GL_FRAGMENT_SHADER, c.fragment);
+        EXPECT_EQ(printed, "Vertex Code Error:" + shaderLogBlock(GL_VERTEX_SHADER, brokenVertex) +
+                               fragmentFailure);
+        const BuildRecord& record = s.lastBuild();
+        EXPECT_FALSE(record.vertexCompiled);
+        EXPECT_TRUE(record.fragmentTried);
+        EXPECT_EQ(record.fragmentCompiled, c.compiles);
+        EXPECT_EQ(record.fragmentLog, shaderLog(GL_FRAGMENT_SHADER, c.fragment).text);
+        EXPECT_FALSE(record.linked);
+        EXPECT_EQ(namedObjects(s), std::vector<GLuint>{});
+        EXPECT_EQ(ShaderInspector::linked(s), 0);
+        EXPECT_TRUE(liveNamesBetween(before, nameMarker()).empty());
+    }
+    // A plain build stops at the vertex stage.
+    Shader s;
+    setSources(s, brokenVertex, brokenFragment);
+    EXPECT_EQ(build(s), "Vertex Code Error:" + shaderLogBlock(GL_VERTEX_SHADER, brokenVertex));
+    EXPECT_FALSE(s.lastBuild().fragmentTried);
+}
+
+// Each build has a number of its own, so that what is made of a build's
+// record (its located diagnostics) is made once.
+TEST_F(ShaderBuildTest, EachBuildIsNumbered) {
+    Shader s;
+    setSources(s, goodVertex, redFragment);
+    unsigned first = s.lastBuild().number;
+    build(s);
+    EXPECT_EQ(s.lastBuild().number, first + 1);
+    s.loadFragmentShaderFromString(redFragment);
+    EXPECT_EQ(s.lastBuild().number, first + 1) << "a load is no build";
+    build(s);
+    EXPECT_EQ(s.lastBuild().number, first + 2);
+}
+
 TEST_F(ShaderBuildTest, RecordSaysWhichFileCouldNotBeRead) {
     Shader s;
     EXPECT_EQ(s.loadVertexShaderFromFile("no/such/file.vert"), -1);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct ShaderInspector {
     static const std::string& vertexCode(const Shader& s) { return s._vertexCode; }
@@ -102,6 +104,50 @@ TEST_F(ShaderSourceTest, FileThatCannotBeOpenedKeepsThePreviousSource) {
             EXPECT_EQ((shader.*stage.loadFile)(path), -1);
             EXPECT_EQ(stage.code(shader), previousSource);
         }
+    }
+}
+
+// What stands where a source is expected and is no regular file is not read:
+// a FIFO would hold the program in open(), a link to /dev/zero fill its
+// memory. The FIFO comes first, so that a loader that blocks ends by the
+// alarm before it reaches the device.
+TEST_F(ShaderSourceTest, WhatIsNoRegularFileKeepsThePreviousSourceWithoutWaiting) {
+    ASSERT_EQ(mkfifo((dir + "/fifo.frag").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir + "/folder.frag");
+    std::filesystem::create_symlink("/dev/zero", dir + "/zero.frag");
+    std::filesystem::create_symlink("loop.frag", dir + "/loop.frag");
+    for (const Stage& stage : stages) {
+        for (const char* name : {"fifo.frag", "folder.frag", "zero.frag", "loop.frag"}) {
+            SCOPED_TRACE(std::string(stage.name) + " " + name);
+            Shader shader;
+            (shader.*stage.loadString)(previousSource);
+            alarm(10);
+            EXPECT_EQ((shader.*stage.loadFile)(dir + "/" + name), -1);
+            alarm(0);
+            EXPECT_EQ(stage.code(shader), previousSource);
+        }
+    }
+}
+
+// A source of more than 4 MiB is far from any real shader: it is not read,
+// as a file that cannot be opened, and one line says why. One of 4 MiB is.
+TEST_F(ShaderSourceTest, SourceLargerThanTheLimitIsNotRead) {
+    const std::string largest(largestShaderSource, 'x');
+    std::string fits = write("fits.frag", largest);
+    std::string over = write("over.frag", largest + "x");
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        Shader shader;
+        (shader.*stage.loadString)(previousSource);
+        testing::internal::CaptureStdout();
+        int result = (shader.*stage.loadFile)(over);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  over + ": error: not read: holds more than 4 MiB, the most a shader source may "
+                         "hold\n");
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(stage.code(shader), previousSource);
+        EXPECT_EQ((shader.*stage.loadFile)(fits), 0);
+        EXPECT_EQ(stage.code(shader).size(), largest.size());
     }
 }
 
