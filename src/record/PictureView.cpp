@@ -22,10 +22,11 @@ struct ViewOption {
     bool takesValue;
 };
 const ViewOption viewOptionTable[] = {
-    {"--data", true},   {"--material", true}, {"--compare", true}, {"--divider", true},
-    {"--shader", true}, {"--set", true},      {"--depth", true},   {"--bias", true},
-    {"--method", true}, {"--light", true},    {"--orbit", false},  {"--frozen", false},
-    {"--rotate", true}, {"--fov", true},      {"--size", true},    {"--uniform", true},
+    {"--data", true},     {"--material", true}, {"--compare", true}, {"--divider", true},
+    {"--shader", true},   {"--set", true},      {"--depth", true},   {"--bias", true},
+    {"--method", true},   {"--light", true},    {"--orbit", false},  {"--frozen", false},
+    {"--rotate", true},   {"--fov", true},      {"--size", true},    {"--uniform", true},
+    {"--overlay", false}, {"--panel", false},
 };
 
 const ViewOption* findViewOption(const std::string& word) {

@@ -108,7 +108,7 @@ TEST(ViewOptions, TheStateLinesOptionsBecomeOneWordEach) {
         "rainwright --data '/d/my shaders' --material '/m/it'\\''s,depth=0.1' --compare 7,8 "
         "--divider 0.25 --set 2 --depth 0.07 --bias -0.05 --method 2 --light 2,3,6 --orbit "
         "--frozen --rotate 89.1559,-0.011154735,-0.70637715,-1 --fov 50 --size 240x180 "
-        "--uniform heightScale=0.09";
+        "--uniform heightScale=0.09 --uniform 7:steps=3 --overlay --panel";
     std::vector<std::string> options;
     ASSERT_EQ(viewOptions(view, {}, options), "");
     const std::vector<std::string> expected = {"--data=/d/my shaders",
@@ -125,7 +125,10 @@ TEST(ViewOptions, TheStateLinesOptionsBecomeOneWordEach) {
                                                "--rotate=89.1559,-0.011154735,-0.70637715,-1",
                                                "--fov=50",
                                                "--size=240x180",
-                                               "--uniform=heightScale=0.09"};
+                                               "--uniform=heightScale=0.09",
+                                               "--uniform=7:steps=3",
+                                               "--overlay",
+                                               "--panel"};
     EXPECT_EQ(options, expected);
 }
 

@@ -24,6 +24,7 @@ done <<CASES
 --size 96x64 --shader 6 --method 2 --rotate -40,1,0.2,0 --fov 50|40
 --size 64x64 --compare 7,8 --divider 0.3 --set 2 --depth 0.07 --bias -0.05 --orbit --light 2,3,6 --uniform heightScale=0.09|0
 --size 64x48 --data "$data" --shader 3 --method 3 --frozen|60
+--size 200x150 --shader 4 --method 3 --overlay --panel|20
 CASES
 
 echo "view-of: a contact sheet"
