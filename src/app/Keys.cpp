@@ -20,7 +20,7 @@ static std::vector<KeyBinding> bindings() {
         {"=", "=",
          "zoom in: field of view -" + fovStep + ", at least " + numberText(narrowestFieldOfView),
          [](unsigned char) { zoom(false); }},
-        {"12345678", "1 to 8", "select shader program 1 to 8",
+        {"12345678", "1 to 8", "select effect 1 to 8",
          [](unsigned char key) { selectEffect(key - '0'); }},
         {"0", "0", "select texture set 2 (deep relief)", [](unsigned char) { selectSet(2); }},
         {"9", "9", "select texture set 1 (low relief)", [](unsigned char) { selectSet(1); }},

@@ -20,7 +20,6 @@ static const int cellWidthPerPixel = 240; // a font pixel grows by one every so 
 static const int largestPixel = 4;
 static const int margin = 2;          // font pixels around the text
 static const int lineSpacing = 3;     // font pixels between lines
-static const int largestSide = 16384; // pixels of the sheet
 static const unsigned char background[channels] = {40, 40, 40};
 static const unsigned char ink[channels] = {255, 255, 255};
 

@@ -5,6 +5,7 @@
 #include "options/CommandLine.h"
 #include "options/Commands.h"
 #include "options/StateLine.h"
+#include "platform/Clock.h"
 #include "platform/WindowSystem.h"
 #include "record/PictureView.h"
 #include "scripted/Screenshot.h"
@@ -69,8 +70,6 @@ bool LineReader::next(std::string& line, bool& tooLong) {
 }
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const size_t longestLine = 4096; // characters, far more than any command needs
 const size_t readSize = 4096;    // bytes of one read

@@ -2,6 +2,7 @@
 
 #include "materials/MaterialLoad.h"
 #include "materials/MaterialTextures.h"
+#include "platform/Clock.h"
 #include "text/NumberText.h"
 
 #include <GL/glu.h>
@@ -25,8 +26,6 @@ struct MaterialFile {
     std::string path;
 };
 std::vector<MaterialFile> watchedFiles;
-
-using Clock = std::chrono::steady_clock;
 
 std::string setLabel(int m) {
     return "set " + std::to_string(setOfMaterial(m) + 1) + " " + materials[m].name;

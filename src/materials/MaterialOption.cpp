@@ -1,6 +1,7 @@
 #include "materials/MaterialOption.h"
 
 #include "text/NumberText.h"
+#include "text/Readers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,14 +25,6 @@ bool namedFile(const std::string& text, NamedFile& file, std::string& error) {
     }
     file = {absolute.lexically_normal().string(), text};
     return true;
-}
-
-// A number from lowest to highest; -0 is read as 0, which it means.
-bool readNumber(const std::string& text, float lowest, float highest, float& value) {
-    char* end = nullptr;
-    value = std::strtof(text.c_str(), &end) + 0.0f;
-    return end != text.c_str() && *end == '\0' && std::isfinite(value) && value >= lowest &&
-           value <= highest;
 }
 
 bool readKey(const std::string& key, const std::string& value, MaterialOption& option,
@@ -60,11 +53,13 @@ bool readKey(const std::string& key, const std::string& value, MaterialOption& o
         return false;
     }
     float lowest = depth ? 0.0f : -largestDepth;
-    if (!readNumber(value, lowest, largestDepth, depth ? option.depth : option.bias)) {
+    float& read = depth ? option.depth : option.bias;
+    if (!readNumber(value, lowest, largestDepth, read).empty()) {
         error = key + "='" + value + "' is not a number from " + numberText(lowest) + " to " +
                 numberText(largestDepth) + " (texture units)";
         return false;
     }
+    read += 0.0f; // -0 is 0, which it means
     (depth ? option.depthGiven : option.biasGiven) = true;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "effects/Effects.h"
 #include "options/Commands.h"
+#include "platform/FrameReadback.h"
 #include "record/PictureView.h"
 #include "text/NumberText.h"
 #include "text/Readers.h"

@@ -69,9 +69,6 @@ const int goOn = -1;
 const int usageError = 2;
 const int noDisplay = 3;
 
-// The largest window, a side.
-inline constexpr int largestSide = 16384;
-
 // Parses argv into options, takes the window system's options aside for
 // glutInit, and enters the --data folder (file paths given are made absolute
 // first). Returns goOn, or the exit status: 0 after --help (which prints the

@@ -1,5 +1,9 @@
 #include "platform/Clock.h"
 
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 #ifndef __APPLE__
 #include <chrono>
 

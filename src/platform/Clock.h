@@ -1,6 +1,14 @@
 // The wall clock of the frame-rate meter, in seconds. Only the difference of
-// two readings is ever used, so any clock that does not jump will do.
+// two readings is ever used, so any clock that does not jump will do. And
+// the clock that times the program's own work.
 #pragma once
+
+#include <chrono>
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds on Clock since start.
+double millisecondsSince(Clock::time_point start);
 
 #ifdef __APPLE__
 #include <CoreFoundation/CoreFoundation.h>

@@ -3,6 +3,10 @@
 
 #include <vector>
 
+// The largest picture the program draws or writes, a side: the window, and
+// the contact sheet.
+inline constexpr int largestSide = 16384;
+
 // Reads the width by height back buffer as 8-bit RGB rows, top row first.
 // Returns false, after a message on standard error, when the GL refused.
 bool readFrame(int width, int height, std::vector<unsigned char>& topDown);

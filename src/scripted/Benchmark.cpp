@@ -1,16 +1,20 @@
 #include "scripted/Benchmark.h"
 
 #include "ParticleSystem.h"
-#include "scripted/Shell.h"
-#include "scripted/EffectCost.h"
-#include "platform/FileReplacement.h"
-#include "scripted/Statistics.h"
 #include "effects/Effects.h"
+#include "platform/Clock.h"
+#include "platform/FileReplacement.h"
+#include "scripted/EffectCost.h"
+#include "scripted/Shell.h"
+#include "scripted/Statistics.h"
 #include "workbench/Verbs.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 // The oldest drop lives about 140 ticks; twice that leaves the rain steady.
@@ -21,12 +25,6 @@ struct MethodResult {
     int frames;
     double fps, medianMs, p95Ms;
 };
-
-typedef std::chrono::steady_clock Clock;
-
-static double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 static double drawTimedFrame(const Shell& shell) {
     Clock::time_point start = Clock::now();
@@ -89,11 +87,31 @@ static std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
+// The threads a software renderer draws with, which decide what each effect
+// costs against the others; -1 where the renderer is not llvmpipe. 0 draws in
+// the calling thread.
+static int rendererThreads(const std::string& renderer) {
+    if (renderer.find("llvmpipe") == std::string::npos)
+        return -1;
+    // llvmpipe's default is a thread a core, at most its limit.
+    const int llvmpipeLimit = 32;
+    const char* asked = std::getenv("LP_NUM_THREADS");
+    if (asked && *asked)
+        return std::atoi(asked);
+    return std::min((int)std::thread::hardware_concurrency(), llvmpipeLimit);
+}
+
 // Tables and JSON print the same figures with the same digits.
 static void printTable(const std::string& renderer, const std::string& version, int width,
                        int height, const MethodResult* results, double updateMs) {
-    std::printf("Renderer: %s\nVersion: %s\nWindow: %d x %d\n\n", renderer.c_str(), version.c_str(),
-                width, height);
+    std::printf("Renderer: %s\nVersion: %s\n", renderer.c_str(), version.c_str());
+    int threads = rendererThreads(renderer);
+    if (threads >= 0)
+        std::printf("Renderer threads: %d%s\n", threads,
+                    threads == 0 ? " (drawing in the calling thread, LP_NUM_THREADS=0)"
+                    : std::getenv("LP_NUM_THREADS") ? " (LP_NUM_THREADS)"
+                                                    : " (llvmpipe's default: one a core)");
+    std::printf("Window: %d x %d\n\n", width, height);
     std::printf("| Method | Frames | Frames per second | Median frame ms | 95th percentile ms |\n");
     std::printf("|---|---|---|---|---|\n");
     for (int m = 0; m < drawMethods; m++)
@@ -158,8 +176,12 @@ static bool writeJson(const std::string& fileName, const std::string& renderer,
     FILE* file = out.file();
     if (!file)
         return false;
-    std::fprintf(file, "{\"renderer\": %s, \"version\": %s, \"width\": %d, \"height\": %d,\n",
-                 jsonString(renderer).c_str(), jsonString(version).c_str(), width, height);
+    int threads = rendererThreads(renderer);
+    std::fprintf(file,
+                 "{\"renderer\": %s, \"version\": %s, \"renderer_threads\": %s, \"width\": %d, "
+                 "\"height\": %d,\n",
+                 jsonString(renderer).c_str(), jsonString(version).c_str(),
+                 threads >= 0 ? std::to_string(threads).c_str() : "null", width, height);
     std::fprintf(file, " \"methods\": [\n");
     for (int m = 0; m < drawMethods; m++)
         std::fprintf(file,

@@ -1,6 +1,7 @@
 #include "scripted/EffectCost.h"
 
 #include "compare/Compare.h"
+#include "platform/Clock.h"
 #include "platform/GLSupport.h"
 #include "scripted/Statistics.h"
 #include "workbench/Verbs.h"
@@ -17,12 +18,6 @@ static const double viewFov = 45.0; // degrees, the program's at start-up
 static const double radiansPerDegree = 3.14159265358979323846 / 180.0;
 static const double surfaceHalf = 5.0; // the surface spans -5 to 5 each way
 static const int warmUpFrames = 2;     // the GL builds its code for a program's first draws
-
-typedef std::chrono::steady_clock Clock;
-
-static double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Straight on, from as near as leaves no part of the window uncovered: the
 // surface's nearer edges meet the window's.

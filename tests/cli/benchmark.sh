@@ -21,8 +21,9 @@ json=$RW_OUT/result.json
 echo "benchmark: the JSON"
 jq empty "$json" 2>"$RW_OUT/jq.err" || rw_fail "the JSON does not parse: $(cat "$RW_OUT/jq.err")"
 jq -e '
-    keys == ["effects", "height", "methods", "renderer", "surface_clock", "surface_clock_why",
-             "surface_set", "update_ms", "version", "width"]
+    keys == ["effects", "height", "methods", "renderer", "renderer_threads", "surface_clock",
+             "surface_clock_why", "surface_set", "update_ms", "version", "width"]
+    and (.renderer_threads | type) == "number"
     and ([.renderer, .version, .surface_clock, .surface_clock_why] | map(type) | unique)
         == ["string"]
     and (.surface_set | type) == "number"
@@ -42,6 +43,9 @@ echo "benchmark: the heading"
 [ "$(sed -n 's/^Renderer: //p' "$table")" = "$(field .renderer)" ] || rw_fail "renderers differ"
 [ "$(sed -n 's/^Version: //p' "$table")" = "$(field .version)" ] || rw_fail "versions differ"
 grep -q '^Window: 64 x 48$' "$table" || rw_fail "the table's window is not 64 x 48"
+# llvmpipe's threads decide what the effects cost against each other.
+[ "$(sed -n 's/^Renderer threads: \([0-9]*\).*/\1/p' "$table")" = "$(field .renderer_threads)" ] ||
+    rw_fail "the threads differ: $(grep '^Renderer threads' "$table"), $(field .renderer_threads)"
 [ "$(field '"\(.width) \(.height)"')" = "64 48" ] || rw_fail "the JSON's window is not 64 x 48"
 grep -q "^Renderer: .*llvmpipe" "$table" || rw_fail "not Mesa's llvmpipe: $(head -n 1 "$table")"
 
