@@ -235,18 +235,18 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
               [&](const std::string& text) { return readOutputFile(text, "", o.json); })
         ->needs(benchmark);
     Recording& r = o.recording;
-    CLI::Option* record =
-        addOption(app, "--record", "FILE",
-                  "draw --frames frames in the recording's time, write them to FILE, exit; FILE's "
-                  "extension chooses: " +
-                      recordForms() + ", all but the sequence through ffmpeg",
-                  [&](const std::string& text) {
-                      RecordForm form;
-                      std::string error = readOutputFile(text, "", r.file);
-                      return error.empty() ? readRecordForm(r.file, form) : error;
-                  });
+    CLI::Option* record = addOption(
+        app, "--record", "FILE",
+        "draw --frames frames in the recording's own time, write them to FILE, exit; FILE's "
+        "extension chooses: " +
+            recordForms() + ", all but the sequence through ffmpeg",
+        [&](const std::string& text) {
+            RecordForm form;
+            std::string error = readOutputFile(text, "", r.file);
+            return error.empty() ? readRecordForm(r.file, form) : error;
+        });
     CLI::Option* frames =
-        addOption(app, "--frames", "N", "with --record, the frames to record, 1 and up",
+        addOption(app, "--frames", "N", "with --record, how many frames, 1 and up",
                   [&](const std::string& text) { return readWhole(text, 1, INT_MAX, r.frames); });
     record->needs(frames);
     frames->needs(record);
@@ -264,8 +264,8 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
         ->needs(record);
     // Taken out before the parse (takeViewOf): one that is left was given twice.
     addOption(app, "--view-of", "FILE",
-              "start showing the view a picture of the program holds: only the options that set "
-              "the view are taken from it",
+              "start showing the view a picture of the program holds in its text; only the "
+              "options that set the view are taken from it",
               [](const std::string&) { return "one picture's view at a time"; });
     CLI::Option* watch =
         app.add_flag("--watch", o.watch,
