@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include "effects/Effects.h"
+#include "live/ResourceCheck.h"
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
@@ -10,6 +11,7 @@
 #include "record/PictureView.h"
 #include "scripted/Screenshot.h"
 #include "scripted/Shell.h"
+#include "shader/Shader.h"
 #include "text/NumberText.h"
 #include "text/Readers.h"
 #include "workbench/Verbs.h"
@@ -280,6 +282,13 @@ std::string confirmation(const Command& c) {
         return std::string("view ") + c.axis;
     case Verb::fov:
         return "fov " + numberText(fieldOfView());
+    case Verb::reload: {
+        int built = 0;
+        for (int effect = 1; effect <= effectCount(); effect++)
+            built += programBuilt(effect - 1) ? 1 : 0;
+        return "reload: " + std::to_string(built) + " of " + std::to_string(effectCount()) +
+               " programs built";
+    }
     case Verb::depth:
         return "depth " + numberText(depth());
     case Verb::bias:
@@ -507,6 +516,9 @@ void startCommands(const Options& options, const Shell& shell, bool interactive)
     if (reading) {
         // A reader of the replies that goes away must not end the window.
         std::signal(SIGPIPE, SIG_IGN);
+        // The replies alone on standard output: a failed rebuild's log goes
+        // with the other errors.
+        Shader::logsOnStandardError = true;
         terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
         if (running && execLines.empty())
             prompt();

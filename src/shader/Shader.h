@@ -60,6 +60,8 @@ class Shader {
     // a vertex stage that failed, cost GL calls that a plain build does not
     // make; off unless a tool reports every error and warning.
     static bool keepAllLogs;
+    // The build's messages go to standard error instead of standard output.
+    static bool logsOnStandardError;
 
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;

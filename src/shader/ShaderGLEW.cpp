@@ -52,15 +52,27 @@ void Shader::setVertexStraightThrough() {
     _lastBuild.vertexUnreadable = false;
 }
 
+bool Shader::logsOnStandardError = false;
+
+// Where the build's messages go: standard output, or standard error while
+// standard output carries something else (the console's replies).
+static FILE* logFile() {
+    return Shader::logsOnStandardError ? stderr : stdout;
+}
+
+static std::ostream& logStream() {
+    return Shader::logsOnStandardError ? std::cerr : std::cout;
+}
+
 // A file too large to be a source is read no further than the limit and
 // counts as one that cannot be read; only it is said.
 int Shader::loadShaderFile(const std::string& filename, std::string& dest) {
     std::string why;
     FileRead read = readRegularFile(filename.c_str(), largestShaderSource, dest, why);
     if (read == FileRead::tooLarge) {
-        printf("%s: error: not read: %s, the most a shader source may hold\n", filename.c_str(),
-               why.c_str());
-        fflush(stdout);
+        fprintf(logFile(), "%s: error: not read: %s, the most a shader source may hold\n",
+                filename.c_str(), why.c_str());
+        fflush(logFile());
     }
     return read == FileRead::done ? 0 : -1;
 }
@@ -68,15 +80,15 @@ int Shader::loadShaderFile(const std::string& filename, std::string& dest) {
 // Texts without a line end are flushed too, so that a diagnostic is visible at
 // once; the info-log blocks continue it on the same line.
 static void printAndFlush(const char* text) {
-    printf("%s", text);
-    fflush(stdout);
+    fprintf(logFile(), "%s", text);
+    fflush(logFile());
 }
 
 static void checkGLError() {
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
-        printf("glError: %s caught\n", (const char*)gluErrorString(err));
-        fflush(stdout);
+        fprintf(logFile(), "glError: %s caught\n", (const char*)gluErrorString(err));
+        fflush(logFile());
     }
 }
 
@@ -122,7 +134,7 @@ static std::vector<char> programLog(GLuint handle) {
         return infoLog;
     glGetProgramiv(handle, GL_INFO_LOG_LENGTH, &infologLength);
     if (infologLength > 1 &&
-        allocateInfoLog(infoLog, infologLength, std::cout, "shader program info log"))
+        allocateInfoLog(infoLog, infologLength, logStream(), "shader program info log"))
         glGetProgramInfoLog(handle, infologLength, nullptr, infoLog.data());
     return infoLog;
 }
@@ -135,8 +147,8 @@ static std::string text(const std::vector<char>& infoLog) {
 static std::string printInfoLog(const char* header, const std::vector<char>& infoLog) {
     if (infoLog.empty())
         return std::string();
-    std::cout << header << infoLog.size() << "):" << std::endl;
-    std::cout << infoLog.data() << std::endl;
+    logStream() << header << infoLog.size() << "):" << std::endl;
+    logStream() << infoLog.data() << std::endl;
     return text(infoLog);
 }
 

@@ -135,6 +135,21 @@ echo "$cases" | while IFS='|' read -r args expected; do
     # Nothing written: the folder holds only what the test put there.
     [ "$(ls "$RW_OUT")" = "$(printf 'file\nstderr\nstdout')" ] || rw_fail "'$args' wrote $(ls "$RW_OUT")"
 done
+echo "usage: relative files from a working folder that was removed"
+mkdir "$RW_OUT/gone"
+for option in "--screenshot x.png" "--material rel"; do
+    status=0
+    # shellcheck disable=SC2086
+    (cd "$RW_OUT/gone" && rmdir "$RW_OUT/gone" && exec "$RW_BIN" $option) \
+        >"$RW_OUT/stdout" 2>"$RW_OUT/stderr" || status=$?
+    [ $status = 2 ] && [ "$(wc -l <"$RW_OUT/stderr")" = 2 ] &&
+        head -n 1 "$RW_OUT/stderr" | grep -q "^rainwright: ${option%% *}: " ||
+        rw_fail "'$option' from a removed folder ended with $status: $(cat "$RW_OUT/stderr")"
+    mkdir "$RW_OUT/gone"
+done
+rmdir "$RW_OUT/gone"
+rm "$RW_OUT/stdout" "$RW_OUT/stderr"
+
 echo "usage: --console with its standard input closed"
 status=0
 "$RW_BIN" --console <&- >"$RW_OUT/stdout" 2>"$RW_OUT/stderr" || status=$?

@@ -49,6 +49,19 @@ shoot_state "$RW_OUT/line.png" "$shown" $rain
 rw_until 30 window_shows "$RW_OUT/line.png" || rw_fail "the window is not its line's screenshot"
 rw_stop
 
+echo "typed: a failed rebuild's log stays off the replies"
+data=$RW_OUT/data
+rw_copy_data "$data"
+rw_xserver_start
+console_start --size $size --method 3 --data "$data"
+rw_wait_window
+echo "not glsl" >>"$data/shaders/shader5.frag"
+[ "$(reply reload "reload")" = "reload: 7 of 8 programs built" ] || rw_fail "reload did not say what it built"
+state_line >/dev/null
+! grep -q "Code Error\|InfoLog" "$RW_OUT/stdout" || rw_fail "the build's log is among the replies: $(cat "$RW_OUT/stdout")"
+grep -q "^Fragment Code Error:Shader InfoLog" "$RW_OUT/stderr" || rw_fail "the build's log was not said: $(cat "$RW_OUT/stderr")"
+rw_stop
+
 echo "typed: frames N in the window holds exactly N frames"
 rw_xserver_start
 rw_start . --size $size --method 3 --frozen -e 'frames 12' -e quit
