@@ -99,7 +99,7 @@ void drawScene() {
     glMatrixMode(GL_MODELVIEW);
     projectionSelected = false;
     glLoadIdentity();
-    gluLookAt(0.0, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    gluLookAt(0.0, 0.0, cameraDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     trackball.tbMatrix();
 
     glEnable(GL_DEPTH_TEST);

@@ -134,6 +134,10 @@ void drawShader() {
 }
 
 void drawShaderOf(int k) {
+    drawSurfaceWith(shaders[k]);
+}
+
+void drawSurfaceWith(Shader& shader) {
     if (!initialized)
         return;
 
@@ -148,7 +152,6 @@ void drawShaderOf(int k) {
         glBindTexture(GL_TEXTURE_2D, textures[selectedTex][1]);
     }
 
-    Shader& shader = shaders[k];
     shader.enableShader();
     glColor3f(1.0f, 1.0f, 1.0f);
     // The tangent runs along +y and the binormal along +x.

@@ -52,6 +52,8 @@ void drawShader();
 // The test surface drawn by program k, as drawShader draws it with the
 // selected one.
 void drawShaderOf(int k);
+// The test surface drawn by any program, as drawShaderOf draws it.
+void drawSurfaceWith(Shader& shader);
 
 extern bool initialized;
 extern int textures[maxSets][2];         // [set][0] height map, [set][1] normal map

@@ -43,6 +43,15 @@ static std::vector<KeyBinding> bindings() {
          "compare side by side: the effect before the selected one left of a divider, the "
          "selected one right of it; digits change the right side; c again ends it",
          [](unsigned char) { toggleComparison(); }},
+        {"t", "t",
+         "compare the selected effect, left of a divider, with the relief it imitates drawn "
+         "exactly, its reference, right of it (slow: seconds a frame); t again ends it",
+         [](unsigned char) {
+             if (comparingReference())
+                 endComparison();
+             else
+                 compareWithReference(selectedEffect());
+         }},
         {"", "right-button drag", "move the comparison's divider", nullptr},
         {"]", "]",
          "relief a tenth deeper: the texture set's depth (heightScale) times " +

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "accuracy/Accuracy.h"
 #include "compare/ContactSheet.h"
 #include "console/Console.h"
 #include "live/LiveReload.h"
@@ -88,7 +89,9 @@ static void applyPresets(const Options& options, const Shell& shell) {
         placeLight(options.light->data());
     if (options.effect)
         selectEffect(*options.effect);
-    if (options.compare)
+    if (options.compare && options.compareReference)
+        compareWithReference((*options.compare)[0]);
+    else if (options.compare)
         compareEffects((*options.compare)[0], (*options.compare)[1]);
     if (options.divider)
         setDivider(*options.divider);
@@ -122,7 +125,7 @@ static void applyPresets(const Options& options, const Shell& shell) {
 // The modes that draw into the window instead of showing it.
 static bool drawsPicture(Mode mode) {
     return mode == Mode::screenshot || mode == Mode::contactSheet || mode == Mode::benchmark ||
-           mode == Mode::record;
+           mode == Mode::accuracy || mode == Mode::record;
 }
 
 // The display GLUT would open: -display's, else DISPLAY's.
@@ -191,6 +194,8 @@ int runScripted(const Options& options, const Shell& shell) {
         return judged(
             runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell) &&
             commandsRan);
+    case Mode::accuracy:
+        return judged(runAccuracy(options.accuracy) && commandsRan);
     case Mode::record:
         return judged(
             record(options.recording, recordedFrames(shell), shownWidth, shownHeight, stderr) &&

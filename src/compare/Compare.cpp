@@ -1,5 +1,6 @@
 #include "compare/Compare.h"
 
+#include "accuracy/Reference.h"
 #include "shaderdev.h"
 #include "workbench/Verbs.h"
 
@@ -44,7 +45,12 @@ void drawComparison() {
 
     glEnable(GL_SCISSOR_TEST);
     drawSide(leftEffect() - 1, x, y, split - x, height);
-    drawSide(selectedShader, split, y, x + width - split, height);
+    if (comparingReference()) {
+        glScissor(split, y, x + width - split, height);
+        drawReference(referenceOf(selectedEffect()));
+    } else {
+        drawSide(selectedShader, split, y, x + width - split, height);
+    }
     drawLine(split, y, height);
     glDisable(GL_SCISSOR_TEST);
 }

@@ -1,9 +1,8 @@
 // The side-by-side comparison as the window draws it: the test surface split
-// at a vertical divider, one effect left of it and the selected effect right
-// of it, under the same view, light and texture set, so that the same bricks
-// meet at the line. The shell draws it in place of the surface while a
-// comparison is on (workbench/Verbs.h) and hands it the right mouse button,
-// which moves the divider.
+// at a vertical divider, one effect left of it and the selected effect (or
+// the selected one's reference) right of it, under the same view, light and texture set, so that
+// the same bricks meet at the line. The shell draws it in place of the surface while a comparison
+// is on (workbench/Verbs.h) and hands it the right mouse button, which moves the divider.
 #pragma once
 
 // The divider's column in a viewport width pixels wide: the left side covers

@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include "accuracy/Accuracy.h"
 #include "effects/Effects.h"
 #include "live/ResourceCheck.h"
 #include "materials/Material.h"
@@ -300,6 +301,8 @@ std::string confirmation(const Command& c) {
     case Verb::panel:
         return "panel " + onOff(panelOn());
     case Verb::compare:
+        if (comparingReference())
+            return "compare " + std::to_string(leftEffect()) + ",reference";
         return comparing() ? "compare " + std::to_string(leftEffect()) + "," +
                                  std::to_string(selectedEffect())
                            : "compare off";
@@ -380,7 +383,9 @@ std::string runCommand(const Command& command) {
         setPanel(command.on);
         break;
     case Verb::compare:
-        if (command.on)
+        if (command.on && command.reference)
+            compareWithReference((int)command.values[0]);
+        else if (command.on)
             compareEffects((int)command.values[0], (int)command.values[1]);
         else
             endComparison();
@@ -393,6 +398,12 @@ std::string runCommand(const Command& command) {
     case Verb::state:
         printLine(stateLine());
         break;
+    case Verb::accuracy: {
+        int effect = command.number != 0 ? command.number : selectedEffect();
+        if (!printViewError(effect))
+            return "accuracy: effect " + std::to_string(effect) + " could not be measured";
+        break;
+    }
     case Verb::screenshot:
     case Verb::record:
     case Verb::wait:

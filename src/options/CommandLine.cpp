@@ -149,7 +149,8 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
               [&](const std::string& text) { return readWhole(text, 0, INT_MAX, o.ticks); });
     CLI::Option* compare = addOption(
         app, "--compare", "A,B",
-        "start comparing effect A, left of a divider, with effect B, selected, right of it",
+        "start comparing effect A, left of a divider, with effect B, selected, right of it; "
+        "A,reference: effect A, selected, with the relief it imitates drawn exactly",
         [&](const std::string& text) {
             later.compare = text;
             return "";
@@ -234,6 +235,12 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
     addOption(app, "--json", "FILE", "with --benchmark, the same figures as JSON",
               [&](const std::string& text) { return readOutputFile(text, "", o.json); })
         ->needs(benchmark);
+    CLI::Option* accuracy = addOption(
+        app, "--accuracy", "FILE",
+        "measure each effect from 3 on against the relief drawn exactly, in four fixed views on "
+        "every set; print a table, write it to FILE as JSON and a sheet of heat maps a set "
+        "beside it (FILE-setN.png), exit",
+        [&](const std::string& text) { return readOutputFile(text, "", o.accuracy); });
     Recording& r = o.recording;
     CLI::Option* record = addOption(
         app, "--record", "FILE",
@@ -281,18 +288,30 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
         ->excludes(console);
 
     sheet->excludes(shader)->excludes(compare)->excludes(screenshot)->excludes(benchmark);
+    accuracy->excludes(shader)
+        ->excludes(compare)
+        ->excludes(screenshot)
+        ->excludes(benchmark)
+        ->excludes(sheet)
+        ->excludes(watch);
     checkFlag->excludes(screenshot)
         ->excludes(benchmark)
         ->excludes(watch)
         ->excludes(sheet)
+        ->excludes(accuracy)
         ->excludes(console)
         ->excludes(exec);
-    console->excludes(screenshot)->excludes(benchmark)->excludes(sheet)->excludes(record);
+    console->excludes(screenshot)
+        ->excludes(benchmark)
+        ->excludes(sheet)
+        ->excludes(accuracy)
+        ->excludes(record);
     screenshot->excludes(benchmark)->excludes(watch);
     sheet->excludes(watch);
     record->excludes(screenshot)
         ->excludes(sheet)
         ->excludes(benchmark)
+        ->excludes(accuracy)
         ->excludes(checkFlag)
         ->excludes(watch);
 }
@@ -342,9 +361,11 @@ std::string readLater(const Later& later, Options& o) {
         o.set = value;
     }
     if (!later.compare.empty()) {
-        std::string error = readPair(later.compare, limits.effects, a, b);
+        std::string error = readComparison(later.compare, limits.effects, a, b, o.compareReference);
         if (!error.empty())
             return "--compare: " + error;
+        if (o.compareReference && o.benchmark > 0.0)
+            return "--compare: the reference is not timed by --benchmark; compare two effects";
         o.compare = {a, b};
     }
     for (const UniformOption& uniform : o.uniforms)
@@ -370,6 +391,7 @@ std::string decideMode(Options& o, bool check) {
              : !o.screenshot.empty()     ? Mode::screenshot
              : !o.contactSheet.empty()   ? Mode::contactSheet
              : o.benchmark > 0.0         ? Mode::benchmark
+             : !o.accuracy.empty()       ? Mode::accuracy
              : !o.recording.file.empty() ? Mode::record
              : endsInQuit(o.exec)        ? Mode::script
                                          : Mode::interactive;
@@ -377,7 +399,7 @@ std::string decideMode(Options& o, bool check) {
         return "--exec: quit ends the run before the picture or the table is made";
     if (o.headless && o.mode == Mode::interactive)
         return "--headless: needs --check, --screenshot, --contact-sheet, --benchmark, "
-               "--record or -e commands that end in quit";
+               "--accuracy, --record or -e commands that end in quit";
     // A closed standard input would be the next descriptor opened: the
     // window system's connection, which the console must not read.
     if (o.console && fcntl(STDIN_FILENO, F_GETFD) == -1)

@@ -1,6 +1,6 @@
 // The command line, the one table of its options: start-up presets, and a
-// check, a screenshot, a contact sheet or a benchmark instead of the
-// interactive run. Every field's default is the program's plain start.
+// check, a screenshot, a contact sheet, a benchmark or the effects' accuracy
+// instead of the interactive run. Every field's default is the program's plain start.
 #pragma once
 
 #include "materials/Material.h"
@@ -19,6 +19,7 @@ enum class Mode {
     screenshot,   // --screenshot
     contactSheet, // --contact-sheet
     benchmark,    // --benchmark
+    accuracy,     // --accuracy
     record,       // --record
     script,       // -e commands that end in quit
 };
@@ -38,6 +39,7 @@ struct Options {
     std::optional<std::array<float, 4>> rotation; // degrees, then the axis
     int ticks = 0;
     std::optional<std::array<int, 2>> compare; // A, B: B is the selected one
+    bool compareReference = false;             // A,reference: A beside its reference
     std::optional<float> divider;              // the share of the width left of it
     std::optional<float> fov;                  // degrees
     std::optional<float> depth;                // the texture set's heightScale
@@ -49,6 +51,7 @@ struct Options {
     std::string contactSheet;              // absolute
     double benchmark = 0.0;                // seconds per drawing method
     std::string json;                      // absolute; empty: no JSON
+    std::string accuracy;                  // absolute: the JSON of each effect's error
     Recording recording;                   // --record FILE (absolute), --frames, --fps, --turntable
     bool watch = false;                    // apply saved shaders and images while running
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read

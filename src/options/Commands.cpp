@@ -21,6 +21,7 @@ const int mostUniformValues = 4; // of a vec4
 enum class Takes {
     nothing,
     word,      // help's optional command
+    anEffect,  // an effect, or none
     effect,    // 1 to the effects
     set,       // 1 to the sets, or next
     whole,     // lowest to highest
@@ -62,12 +63,13 @@ const VerbInfo verbs[] = {
     {"record", Verb::record, Takes::recording, "record FILE FRAMES", 1, mostFrames},
     {"overlay", Verb::overlay, Takes::onOff, "overlay on|off", 0, 0},
     {"panel", Verb::panel, Takes::onOff, "panel on|off", 0, 0},
-    {"compare", Verb::compare, Takes::pairOrOff, "compare A,B|off", 0, 0},
+    {"compare", Verb::compare, Takes::pairOrOff, "compare A,B|A,reference|off", 0, 0},
     {"divider", Verb::divider, Takes::number, "divider SHARE", 0, 1},
     {"state", Verb::state, Takes::nothing, "state", 0, 0},
     {"wait", Verb::wait, Takes::number, "wait SECONDS", 0, longestWait},
     {"frames", Verb::frames, Takes::whole, "frames N", 1, mostFrames},
     {"cancel", Verb::cancel, Takes::nothing, "cancel", 0, 0},
+    {"accuracy", Verb::accuracy, Takes::anEffect, "accuracy [N]", 0, 0},
     {"quit", Verb::quit, Takes::nothing, "quit", 0, 0},
 };
 
@@ -104,12 +106,16 @@ std::vector<std::string> doings(const CommandLimits& limits) {
         "the panel: every setting and the selected program's uniforms as controls, its errors, "
         "the frame times",
         "effect A left of a divider, effect B (selected) right of it, each " + effects +
-            "; off ends the comparison",
+            "; A,reference: effect A (selected) beside the relief it imitates, drawn exactly "
+            "(slow); "
+            "off ends the comparison",
         "moves the comparison's divider to SHARE of the width from the left, 0 to 1",
         "prints the state line: the command line that starts the program showing this view",
         "holds the next commands back, 0 to " + numberText((float)longestWait) + " seconds",
         "holds the next commands back for N frames, 1 to " + std::to_string(mostFrames),
         "ends a wait or frames at once: read as soon as it comes, while they hold the others back",
+        "prints effect N's error (the selected one's without N) against its reference in this "
+        "view: mean, 99th percentile and largest in 8-bit levels, PSNR; slow",
         "ends the program",
     };
 }
@@ -216,8 +222,9 @@ std::string readEffects(const std::string& value, int effects, Command& command)
     if (value == "off")
         return "";
     int a = 0, b = 0;
-    if (!readPair(value, effects, a, b).empty())
-        return quoted(value) + " is not off or A,B with both from 1 to " + std::to_string(effects);
+    if (!readComparison(value, effects, a, b, command.reference).empty())
+        return quoted(value) + " is not off, A,B or A,reference with each from 1 to " +
+               std::to_string(effects);
     command.on = true;
     command.values[0] = (float)a;
     command.values[1] = (float)b;
@@ -240,6 +247,11 @@ std::string readArguments(const VerbInfo& info, const std::vector<std::string>& 
         if (error.empty() && given == 2)
             error = readUniformValues(words[2], command.uniform);
         return error;
+    }
+    if (info.takes == Takes::anEffect) {
+        if (given > 1)
+            return expects;
+        return given == 1 ? readWhole(words[1], 1, limits.effects, command.number) : "";
     }
     if (info.takes == Takes::word) {
         if (given > 1)
@@ -339,6 +351,17 @@ bool endsInQuit(const std::vector<std::string>& commands) {
     Command last;
     return !commands.empty() && parseCommand(commands.back(), last).empty() &&
            last.verb == Verb::quit;
+}
+
+std::string readComparison(const std::string& text, int effects, int& a, int& b, bool& reference) {
+    const std::string withReference = ",reference";
+    reference =
+        text.size() > withReference.size() &&
+        text.compare(text.size() - withReference.size(), std::string::npos, withReference) == 0;
+    if (!reference)
+        return readPair(text, effects, a, b);
+    b = 0;
+    return readWhole(text.substr(0, text.size() - withReference.size()), 1, effects, a);
 }
 
 std::string readUniformAssignment(const std::string& text, std::string& name,

@@ -35,15 +35,17 @@ enum class Verb {
     wait,
     frames,
     cancel,
+    accuracy,
     quit
 };
 
 struct Command {
     Verb verb = Verb::help;
-    int number = 0;       // shader, set (0: the next), method, frames, record's frames
-    bool on = false;      // orbit, animate, overlay, panel, compare
-    char axis = 'z';      // view
-    double seconds = 0.0; // wait
+    int number = 0;         // shader, set (0: next), method, frames, record, accuracy (0: selected)
+    bool on = false;        // orbit, animate, overlay, panel, compare
+    bool reference = false; // compare A,reference
+    char axis = 'z';        // view
+    double seconds = 0.0;   // wait
     float values[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // light, rotate; fov, depth, bias, divider;
                                                 // compare's A and B
     std::string text; // the uniform's name; the screenshot's and record's file; help's word
@@ -81,6 +83,10 @@ std::string parseCommand(const std::string& line, Command& command,
 
 // Whether the last of the commands is quit: a sequence a script runs to its end.
 bool endsInQuit(const std::vector<std::string>& commands);
+
+// What --compare and compare name: A,B, two effects from 1 to effects, or
+// A,reference, effect A beside its reference (reference true, b 0).
+std::string readComparison(const std::string& text, int effects, int& a, int& b, bool& reference);
 
 // NAME=VALUE[,VALUE...], as --uniform gives it.
 std::string readUniformAssignment(const std::string& text, std::string& name,

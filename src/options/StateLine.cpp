@@ -112,7 +112,8 @@ std::string stateLine() {
     // rest would write them. A comparison writes them every frame.
     if (comparing()) {
         add(words, "--compare",
-            std::to_string(leftEffect()) + "," + std::to_string(selectedEffect()));
+            std::to_string(leftEffect()) + "," +
+                (comparingReference() ? "reference" : std::to_string(selectedEffect())));
         add(words, "--divider", numberText((float)dividerShare()));
     }
     if (comparing() || workbenchUniformsWritten()) {
@@ -140,7 +141,7 @@ std::string stateLine() {
     for (const std::string& assignment : uniformAssignments())
         add(words, "--uniform", assignment);
     // The left side of a comparison is shown with its settings too.
-    if (comparing())
+    if (comparing() && !comparingReference())
         for (const std::string& assignment : uniformAssignmentsOf(leftEffect()))
             add(words, "--uniform", std::to_string(leftEffect()) + ":" + assignment);
     if (overlayOn())

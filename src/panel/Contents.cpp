@@ -156,13 +156,30 @@ void comparisonSection() {
     }
     if (!comparing())
         return;
-    // A new left side keeps the divider where it is.
-    effectChoice("left", leftEffect(), [](int effect) {
+    bool reference = comparingReference();
+    if (ImGui::Checkbox("the reference on the right", &reference)) {
         double share = dividerShare();
-        compareEffects(effect, selectedEffect());
+        if (reference) {
+            compareWithReference(selectedEffect());
+        } else {
+            // Back to the effect before the selected one, as key c compares.
+            endComparison();
+            toggleComparison();
+        }
         setDivider(share);
-    });
-    effectChoice("right", selectedEffect(), selectEffect);
+    }
+    if (comparingReference()) {
+        // The selected effect beside its reference: one choice for both.
+        effectChoice("effect", selectedEffect(), selectEffect);
+    } else {
+        // A new left side keeps the divider where it is.
+        effectChoice("left", leftEffect(), [](int effect) {
+            double share = dividerShare();
+            compareEffects(effect, selectedEffect());
+            setDivider(share);
+        });
+        effectChoice("right", selectedEffect(), selectEffect);
+    }
     numberSetting("divider", (float)dividerShare(), 0.0f, 1.0f,
                   [](float share) { setDivider(share); });
 }

@@ -7,6 +7,7 @@
 #include "scripted/EffectCost.h"
 #include "scripted/Shell.h"
 #include "scripted/Statistics.h"
+#include "text/JsonText.h"
 #include "workbench/Verbs.h"
 
 #include <GL/glew.h>
@@ -68,23 +69,6 @@ static double measureUpdate(const Shell& shell) {
 static std::string glText(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text ? (const char*)text : "unknown";
-}
-
-static std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out + "\"";
 }
 
 // The threads a software renderer draws with, which decide what each effect

@@ -19,6 +19,7 @@ ViewState view;
 
 bool comparisonOn = false;
 int comparedLeft = 0; // the effect left of the divider, 1 to effectCount()
+bool referenceRight = false;
 double divider = middleDivider;
 
 int announcedSet = 0; // the set the last line said was shown
@@ -240,6 +241,16 @@ void compareEffects(int left, int right) {
     comparedLeft = left;
     divider = middleDivider;
     comparisonOn = true;
+    referenceRight = false;
+}
+
+void compareWithReference(int effect) {
+    compareEffects(effect, effect);
+    referenceRight = true;
+}
+
+bool comparingReference() {
+    return comparisonOn && referenceRight;
 }
 
 void endComparison() {
@@ -260,7 +271,7 @@ bool comparing() {
 }
 
 int leftEffect() {
-    return comparedLeft;
+    return referenceRight ? selectedEffect() : comparedLeft;
 }
 
 void setDivider(double share) {

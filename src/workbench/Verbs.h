@@ -12,6 +12,8 @@ inline constexpr float narrowestFieldOfView = 0.0f;
 inline constexpr float widestFieldOfView = 150.0f;
 inline constexpr float zoomStep = 5.0f; // degrees a zoom key
 inline constexpr float defaultLight[3] = {4.0f, 0.0f, 5.0f};
+// The camera on +z at this distance, looking at the origin, y up.
+inline constexpr double cameraDistance = 20.0;
 // A relief a whole texture deep; perspectiveBias shifts the reference plane
 // by as much either way.
 inline constexpr float deepestRelief = largestDepth;
@@ -90,12 +92,17 @@ void stepDepth(bool deeper);
 // Comparing effect left, left of a divider, with effect right, selected, right
 // of it; the divider in the middle.
 void compareEffects(int left, int right);
+// Comparing the selected effect, left of a divider, with the relief it
+// imitates drawn exactly, its reference (accuracy/Reference.h), right of it;
+// the divider in the middle. The digits change both sides.
+void compareWithReference(int effect);
+bool comparingReference();
 void endComparison();
 // Key c: the selected effect against the one before it (the first against
 // the last), or the comparison ended.
 void toggleComparison();
 bool comparing();
-int leftEffect();
+int leftEffect();              // the selected one beside the reference
 void setDivider(double share); // 0 to 1 of the width, left of the divider
 double dividerShare();
 

@@ -37,12 +37,23 @@ const Wrong wrongLines[] = {
     {"set 0", "set: '0' is not a whole number from 1 to 2"},
     {"set 3", "set: '3' is not a whole number from 1 to 2"},
     {"set first", "set: 'first' is not a whole number from 1 to 2"},
-    {"compare", "compare: expects 'compare A,B|off'"},
-    {"compare 3", "compare: '3' is not off or A,B with both from 1 to 8"},
-    {"compare 0,3", "compare: '0,3' is not off or A,B with both from 1 to 8"},
-    {"compare 3,9", "compare: '3,9' is not off or A,B with both from 1 to 8"},
-    {"compare 3,4,5", "compare: '3,4,5' is not off or A,B with both from 1 to 8"},
-    {"compare on", "compare: 'on' is not off or A,B with both from 1 to 8"},
+    {"compare", "compare: expects 'compare A,B|A,reference|off'"},
+    {"compare 3", "compare: '3' is not off, A,B or A,reference with each from 1 to 8"},
+    {"compare 0,3", "compare: '0,3' is not off, A,B or A,reference with each from 1 to 8"},
+    {"compare 3,9", "compare: '3,9' is not off, A,B or A,reference with each from 1 to 8"},
+    {"compare 3,4,5", "compare: '3,4,5' is not off, A,B or A,reference with each from 1 to 8"},
+    {"compare on", "compare: 'on' is not off, A,B or A,reference with each from 1 to 8"},
+    {"compare 9,reference",
+     "compare: '9,reference' is not off, A,B or A,reference with each from 1 to 8"},
+    {"compare reference", "compare: 'reference' is not off, A,B or A,reference with each from 1 "
+                          "to 8"},
+    {"compare ,reference",
+     "compare: ',reference' is not off, A,B or A,reference with each from 1 to 8"},
+    {"compare 7,references",
+     "compare: '7,references' is not off, A,B or A,reference with each from 1 to 8"},
+    {"accuracy 0", "accuracy: '0' is not a whole number from 1 to 8"},
+    {"accuracy 9", "accuracy: '9' is not a whole number from 1 to 8"},
+    {"accuracy 7 8", "accuracy: expects 'accuracy [N]'"},
     {"divider 1.5", "divider: '1.5' is not a number from 0 to 1"},
     {"divider", "divider: expects 'divider SHARE'"},
     {"method 4", "method: '4' is not a whole number from 1 to 3"},
@@ -112,8 +123,18 @@ TEST(CommandsTest, ValuesAtTheirLimitsAreRead) {
     EXPECT_TRUE(c.on);
     EXPECT_EQ(c.values[0], 8.0f);
     EXPECT_EQ(c.values[1], 1.0f);
+    EXPECT_FALSE(c.reference);
+    ASSERT_EQ(parseCommand("compare 7,reference", c), "");
+    EXPECT_TRUE(c.on);
+    EXPECT_TRUE(c.reference);
+    EXPECT_EQ(c.values[0], 7.0f);
     ASSERT_EQ(parseCommand("compare off", c), "");
     EXPECT_FALSE(c.on);
+    ASSERT_EQ(parseCommand("accuracy", c), "");
+    EXPECT_EQ(c.verb, Verb::accuracy);
+    EXPECT_EQ(c.number, 0) << "the selected effect";
+    ASSERT_EQ(parseCommand("accuracy 8", c), "");
+    EXPECT_EQ(c.number, 8);
     ASSERT_EQ(parseCommand("divider 1", c), "");
     EXPECT_EQ(c.values[0], 1.0f);
 }
