@@ -5,6 +5,7 @@
 
 #include "materials/Material.h"
 #include "options/Commands.h"
+#include "record/Recording.h"
 
 #include <array>
 #include <optional>
@@ -19,6 +20,7 @@ enum class Mode {
     contactSheet, // --contact-sheet
     benchmark,    // --benchmark
     accuracy,     // --accuracy
+    record,       // --record
     script,       // -e commands that end in quit
 };
 
@@ -50,6 +52,7 @@ struct Options {
     double benchmark = 0.0;                // seconds per drawing method
     std::string json;                      // absolute; empty: no JSON
     std::string accuracy;                  // absolute: the JSON of each effect's error
+    Recording recording;                   // --record FILE (absolute), --frames, --fps, --turntable
     bool watch = false;                    // apply saved shaders and images while running
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
     bool headless = false;                 // draw offscreen, whatever the display
