@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,15 +79,14 @@ bool isSpecialFile(const std::string& path, bool& fifo) {
 }
 
 std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
 }
 
 // "shots/a.png" gives "shots/.a.png.XXXXXX", for mkstemp.
 std::string temporaryPattern(const std::string& path) {
-    size_t slash = path.rfind('/');
-    size_t name = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
+    std::filesystem::path file(path);
+    return (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
 }
 
 // The pattern's Xs made letters that no earlier try used.

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -191,9 +192,9 @@ std::string recordForms() {
 }
 
 std::string readRecordForm(const std::string& file, RecordForm& form) {
-    std::string name = file.substr(file.rfind('/') + 1);
-    size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
+    std::string extension = std::filesystem::path(file).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1); // the dot
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return (char)std::tolower(c); });
     for (const FormName& known : formNames)
