@@ -66,7 +66,8 @@ static void rebuildProjection() {
 }
 
 // The shell as the start-up and the scripted modes run it.
-static Shell shell = {init, drawScene, drawFrame, display, reshape, tick, &pSystem, tickLength};
+static Shell shell = {init, drawScene, drawFrame,  display,       reshape,
+                      tick, &pSystem,  tickLength, drawStillFrame};
 
 // The state the verbs change, handed over before the entry point runs, so
 // that the callbacks work from the first event on.
@@ -164,17 +165,8 @@ void animate(int value) {
     armTimer(timerPeriod, animate, value + 1);
 }
 
-void drawFPS() {
-    CFAbsoluteTime newTime = CFAbsoluteTimeGetCurrent();
-    if (newTime - oldTime > 1.0) {
-        // The closing frame is counted in neither interval.
-        currentFPS = (float)(framecount / (newTime - oldTime));
-        oldTime = newTime;
-        framecount = 0;
-    } else {
-        framecount++;
-    }
-
+// The meter showing framesPerSecond: its outline and its bar.
+static void drawMeter(float framesPerSecond) {
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -192,7 +184,7 @@ void drawFPS() {
     glVertex2f(10.0f, 190.0f);
     glEnd();
 
-    int len = (int)(currentFPS / fullBarFPS * fullBar);
+    int len = (int)(framesPerSecond / fullBarFPS * fullBar);
     if (len > fullBar)
         len = fullBar;
     float top = (float)(barBottom - len);
@@ -209,6 +201,28 @@ void drawFPS() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
+}
+
+void drawFPS() {
+    CFAbsoluteTime newTime = CFAbsoluteTimeGetCurrent();
+    if (newTime - oldTime > 1.0) {
+        // The closing frame is counted in neither interval.
+        currentFPS = (float)(framecount / (newTime - oldTime));
+        oldTime = newTime;
+        framecount = 0;
+    } else {
+        framecount++;
+    }
+    drawMeter(currentFPS);
+}
+
+// The meter at rest whatever the clock says: a recording's frames are the
+// same on every machine.
+void drawStillFrame() {
+    drawScene();
+    drawMeter(0.0f);
+    drawOverlay(0.0f);
+    drawPanel();
 }
 
 void handleKeyboardEvent(unsigned char key, int /*x*/, int /*y*/) {

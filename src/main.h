@@ -29,6 +29,8 @@ void init(int width, int height);
 void drawScene();
 // One frame without its flush and swap; display adds them.
 void drawFrame();
+// One frame as a run's first frame draws it, its meter having measured nothing.
+void drawStillFrame();
 void display();
 void reshape(int width, int height);
 void animate(int value);

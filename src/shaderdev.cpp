@@ -78,6 +78,11 @@ void loadResources() {
     initialized = true;
 }
 
+void setTextureParameters(int set, float heightScale, float perspectiveBias) {
+    textures_param[set][0] = heightScale;
+    textures_param[set][1] = perspectiveBias;
+}
+
 void loadShaders() {
     for (int k = 0; k < numberOfShaders; k++) {
         shaders[k].loadVertexShaderFromFile(vertexFiles[k]);

@@ -46,6 +46,9 @@ int registerImage(const char* filename);
 GLenum uploadImage(const PNGImage& image);
 
 void loadResources();
+// Texture set's parameters as it is made: the shipped ones' by loadResources,
+// a material's by its loading. What the view changes later is the verbs'.
+void setTextureParameters(int set, float heightScale, float perspectiveBias);
 void loadShaders();
 void selectShader(int shader);
 void updateSelectedShader();

@@ -52,11 +52,11 @@ The window system's options -display NAME, -geometry WxH+X+Y, -direct,
 -indirect, -iconic, -gldebug and -sync go to GLUT unchanged; -geometry places
 the window, --size sizes it.
 
-Exit status of --screenshot, --contact-sheet, --benchmark, --accuracy, --check
-and -e commands that end in quit: 0 when every file loaded and every program
-built, 1 when anything failed (the picture or table is still written), a
-command of -e or a --uniform included; 2 for a usage error; 3 when there is no
-display or GL to draw with.
+Exit status of --screenshot, --contact-sheet, --benchmark, --accuracy, --record,
+--check and -e commands that end in quit: 0 when every file loaded and every
+program built, 1 when anything failed (the picture or table is still written),
+a command of -e or a --uniform included, or a recording could not be written;
+2 for a usage error; 3 when there is no display or GL to draw with.
 
 Without a display (no DISPLAY, or one that does not answer), and with
 --headless whatever the display, the scripted modes draw offscreen through

@@ -9,9 +9,12 @@
 #include "materials/Material.h"
 #include "options/CommandLine.h"
 #include "options/Commands.h"
+#include "options/StateLine.h"
 #include "platform/Clock.h"
 #include "platform/Offscreen.h"
 #include "platform/WindowSystem.h"
+#include "record/PictureView.h"
+#include "record/Recording.h"
 #include "scripted/Benchmark.h"
 #include "scripted/Screenshot.h"
 #include "scripted/Shell.h"
@@ -123,7 +126,7 @@ static void applyPresets(const Options& options, const Shell& shell) {
 // The modes that draw into the window instead of showing it.
 static bool drawsPicture(Mode mode) {
     return mode == Mode::screenshot || mode == Mode::contactSheet || mode == Mode::benchmark ||
-           mode == Mode::accuracy;
+           mode == Mode::accuracy || mode == Mode::record;
 }
 
 // The display GLUT would open: -display's, else DISPLAY's.
@@ -183,19 +186,23 @@ int runScripted(const Options& options, const Shell& shell) {
     bool commandsRan = runScriptedCommands() && presetsTaken;
     switch (options.mode) {
     case Mode::screenshot:
-        return judged(
-            writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame) &&
-            commandsRan);
+        return judged(writeScreenshot(options.screenshot, shownWidth, shownHeight, shell.drawFrame,
+                                      viewTexts(stateLine())) &&
+                      commandsRan);
     case Mode::contactSheet:
-        return judged(
-            writeContactSheet(options.contactSheet, shownWidth, shownHeight, shell.drawScene) &&
-            commandsRan);
+        return judged(writeContactSheet(options.contactSheet, shownWidth, shownHeight,
+                                        shell.drawScene, viewTexts(stateLine())) &&
+                      commandsRan);
     case Mode::benchmark:
         return judged(
             runBenchmark(options.benchmark, options.json, shownWidth, shownHeight, shell) &&
             commandsRan);
     case Mode::accuracy:
         return judged(runAccuracy(options.accuracy) && commandsRan);
+    case Mode::record:
+        return judged(
+            record(options.recording, recordedFrames(shell), shownWidth, shownHeight, stderr) &&
+            commandsRan);
     default:
         // A sequence run to its quit has done what it was for.
         return judged(commandsRan);

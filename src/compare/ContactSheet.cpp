@@ -137,8 +137,8 @@ class Sheet {
         }
     }
 
-    bool write(const std::string& fileName) const {
-        return writePNG(fileName, layout_.width, layout_.height, channels, pixels_.data());
+    bool write(const std::string& fileName, const std::vector<PNGText>& texts) const {
+        return writePNG(fileName, layout_.width, layout_.height, channels, pixels_.data(), texts);
     }
 
   private:
@@ -168,7 +168,8 @@ static bool drawCells(Sheet& sheet, int width, int height, void (*drawScene)()) 
     return true;
 }
 
-bool writeContactSheet(const std::string& fileName, int width, int height, void (*drawScene)()) {
+bool writeContactSheet(const std::string& fileName, int width, int height, void (*drawScene)(),
+                       const std::vector<PNGText>& texts) {
     SheetLayout layout = sheetLayout(width, height);
     if (layout.width > largestSide || layout.height > largestSide) {
         std::fprintf(stderr, "a contact sheet of %d x %d pixels is more than %d a side\n",
@@ -179,5 +180,5 @@ bool writeContactSheet(const std::string& fileName, int width, int height, void 
     const int selected = selectedEffect();
     bool drawn = drawCells(sheet, width, height, drawScene);
     selectEffect(selected);
-    return drawn && sheet.write(fileName);
+    return drawn && sheet.write(fileName, texts);
 }

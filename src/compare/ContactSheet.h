@@ -5,6 +5,8 @@
 // strip under it with its number and name.
 #pragma once
 
+#include "png/PNGWriter.h"
+
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@ std::vector<std::string> labelLines(int k, const SheetLayout& layout);
 
 // Draws every effect with drawScene into the width by height back
 // buffer, each with its program selected, and writes the sheet to fileName
-// as an 8-bit RGB PNG. The selection is put back as it was. Returns false,
-// after a message on standard error, when a frame could not be read back,
-// the sheet would be too large or the file could not be written.
-bool writeContactSheet(const std::string& fileName, int width, int height, void (*drawScene)());
+// as an 8-bit RGB PNG, with texts (the view it shows) in its text chunks. The
+// selection is put back as it was. Returns false, after a message on standard
+// error, when a frame could not be read back, the sheet would be too large or
+// the file could not be written.
+bool writeContactSheet(const std::string& fileName, int width, int height, void (*drawScene)(),
+                       const std::vector<PNGText>& texts = {});

@@ -9,6 +9,7 @@
 #include "options/StateLine.h"
 #include "platform/Clock.h"
 #include "platform/WindowSystem.h"
+#include "record/PictureView.h"
 #include "scripted/Screenshot.h"
 #include "scripted/Shell.h"
 #include "shader/Shader.h"
@@ -237,10 +238,21 @@ void readWhileHeld() {
 bool writeNextFrame(const std::string& file) {
     int width = 0, height = 0;
     windowSize(width, height);
-    if (!writeScreenshot(file, width, height, theShell->drawFrame))
+    if (!writeScreenshot(file, width, height, theShell->drawFrame, viewTexts(stateLine())))
         return false;
     printLine("wrote " + file);
     return true;
+}
+
+// `record`, from the view as it stands, as --record records; its line says
+// what was written, its messages what failed.
+bool recordFrames(const Command& command) {
+    int width = 0, height = 0;
+    windowSize(width, height);
+    Recording recording;
+    recording.file = command.text;
+    recording.frames = command.number;
+    return record(recording, recordedFrames(*theShell), width, height, stdout);
 }
 
 // What a typed command changed, in one short line.
@@ -393,6 +405,7 @@ std::string runCommand(const Command& command) {
         break;
     }
     case Verb::screenshot:
+    case Verb::record:
     case Verb::wait:
     case Verb::frames:
     case Verb::cancel:
@@ -414,6 +427,9 @@ std::string startCommand(const Command& command, bool typed) {
         return "";
     case Verb::screenshot:
         writeNextFrame(command.text);
+        return "";
+    case Verb::record:
+        recordFrames(command);
         return "";
     case Verb::quit:
         quit();
@@ -481,6 +497,10 @@ bool runScriptCommand(const Command& command, const std::string& where) {
         if (!writeNextFrame(command.text))
             return false;
         break;
+    case Verb::record:
+        if (!recordFrames(command))
+            return false;
+        break;
     case Verb::quit:
         quitting = true;
         break;
@@ -539,4 +559,8 @@ bool runScriptedCommands() {
         ran = error.empty() && runScriptCommand(command, where) && ran;
     }
     return ran;
+}
+
+FrameSource recordedFrames(const Shell& shell) {
+    return {shell.drawStillFrame, shell.tick, shell.tickLength, stateLine};
 }

@@ -4,6 +4,8 @@
 // no input, however long, broken or endless, holds up a frame.
 #pragma once
 
+#include "record/Recording.h"
+
 #include <string>
 
 struct Options;
@@ -51,3 +53,7 @@ void commandsFrame();
 // a tick after each, `quit` ends the sequence. False, after the error lines,
 // when any failed.
 bool runScriptedCommands();
+
+// What a recording of the shell draws and steps: its still frame and its
+// tick, and the state line of what it shows.
+FrameSource recordedFrames(const Shell& shell);

@@ -102,8 +102,7 @@ bool load(int m, const char* consequence) {
         reportFailure(m, p.error, consequence);
         return false;
     }
-    textures_param[setOfMaterial(m)][0] = option.depth;
-    textures_param[setOfMaterial(m)][1] = option.bias;
+    setTextureParameters(setOfMaterial(m), option.depth, option.bias);
     materials[m].loaded = true;
     reportLoaded(m, p, start);
     return true;

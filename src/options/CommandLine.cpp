@@ -4,6 +4,7 @@
 #include "effects/Effects.h"
 #include "options/Commands.h"
 #include "platform/FrameReadback.h"
+#include "record/PictureView.h"
 #include "text/NumberText.h"
 #include "text/Readers.h"
 #include "workbench/Verbs.h"
@@ -275,6 +276,39 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
         "every set; print a table, write it to FILE as JSON and a sheet of heat maps a set "
         "beside it (FILE-setN.png), exit",
         [&](const std::string& text) { return readOutputFile(text, "", o.accuracy); });
+    Recording& r = o.recording;
+    CLI::Option* record = addOption(
+        app, "--record", "FILE",
+        "draw --frames frames in the recording's own time, write them to FILE, exit; FILE's "
+        "extension chooses: " +
+            recordForms() + ", all but the sequence through ffmpeg",
+        [&](const std::string& text) {
+            RecordForm form;
+            std::string error = readOutputFile(text, "", r.file);
+            return error.empty() ? readRecordForm(r.file, form) : error;
+        });
+    CLI::Option* frames =
+        addOption(app, "--frames", "N", "with --record, how many frames, 1 and up",
+                  [&](const std::string& text) { return readWhole(text, 1, INT_MAX, r.frames); });
+    record->needs(frames);
+    frames->needs(record);
+    addOption(app, "--fps", "F",
+              "with --record, frames a second of the workbench's time, " +
+                  numberText((float)leastFramesPerSecond) + " to " +
+                  numberText((float)mostFramesPerSecond) + " (default " +
+                  numberText((float)defaultFramesPerSecond) + ")",
+              [&](const std::string& text) { return readFramesPerSecond(text, r.framesPerSecond); })
+        ->needs(record);
+    addOption(app, "--turntable", "DEG",
+              "with --record, the scene turned DEG degrees about its vertical axis over the "
+              "recording (360: a loop)",
+              [&](const std::string& text) { return readTurntable(text, r.turntable); })
+        ->needs(record);
+    // Taken out before the parse (takeViewOf): one that is left was given twice.
+    addOption(app, "--view-of", "FILE",
+              "start showing the view a picture of the program holds in its text; only the "
+              "options that set the view are taken from it",
+              [](const std::string&) { return "one picture's view at a time"; });
     CLI::Option* watch =
         app.add_flag("--watch", o.watch,
                      "apply each save under shaders/ and images/ while running, errors by file "
@@ -302,11 +336,21 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
         ->excludes(accuracy)
         ->excludes(console)
         ->excludes(exec);
-    console->excludes(screenshot)->excludes(benchmark)->excludes(sheet)->excludes(accuracy);
+    console->excludes(screenshot)
+        ->excludes(benchmark)
+        ->excludes(sheet)
+        ->excludes(accuracy)
+        ->excludes(record);
     screenshot->excludes(benchmark)->excludes(watch);
     sheet->excludes(watch);
+    record->excludes(screenshot)
+        ->excludes(sheet)
+        ->excludes(benchmark)
+        ->excludes(accuracy)
+        ->excludes(checkFlag)
+        ->excludes(watch);
     for (CLI::Option* mode :
-         {checkFlag, screenshot, sheet, benchmark, accuracy, watch, console, exec})
+         {checkFlag, screenshot, sheet, benchmark, accuracy, record, watch, console, exec})
         newEffect->excludes(mode);
 }
 
@@ -382,19 +426,20 @@ std::string readLater(const Later& later, Options& o) {
 
 // What the run does; a quit before the picture or table is made says so.
 std::string decideMode(Options& o, bool check) {
-    o.mode = o.newEffectFrom > 0       ? Mode::newEffect
-             : check                   ? Mode::check
-             : !o.screenshot.empty()   ? Mode::screenshot
-             : !o.contactSheet.empty() ? Mode::contactSheet
-             : o.benchmark > 0.0       ? Mode::benchmark
-             : !o.accuracy.empty()     ? Mode::accuracy
-             : endsInQuit(o.exec)      ? Mode::script
-                                       : Mode::interactive;
+    o.mode = o.newEffectFrom > 0         ? Mode::newEffect
+             : check                     ? Mode::check
+             : !o.screenshot.empty()     ? Mode::screenshot
+             : !o.contactSheet.empty()   ? Mode::contactSheet
+             : o.benchmark > 0.0         ? Mode::benchmark
+             : !o.accuracy.empty()       ? Mode::accuracy
+             : !o.recording.file.empty() ? Mode::record
+             : endsInQuit(o.exec)        ? Mode::script
+                                         : Mode::interactive;
     if (o.mode != Mode::script && o.mode != Mode::interactive && endsInQuit(o.exec))
         return "--exec: quit ends the run before the picture or the table is made";
     if (o.headless && o.mode == Mode::interactive)
         return "--headless: needs --check, --screenshot, --contact-sheet, --benchmark, "
-               "--accuracy or -e commands that end in quit";
+               "--accuracy, --record or -e commands that end in quit";
     // A closed standard input would be the next descriptor opened: the
     // window system's connection, which the console must not read.
     if (o.console && fcntl(STDIN_FILENO, F_GETFD) == -1)
@@ -413,6 +458,41 @@ std::string enterDataFolder(Options& o) {
     return "";
 }
 
+// --view-of FILE, read before the parse: the options of the view the picture
+// holds go where it stood, except those the command line gives itself.
+std::string takeViewOf(std::vector<char*>& rest, std::vector<std::string>& taken) {
+    const std::string name = "--view-of";
+    std::vector<std::string> given(rest.begin() + 1, rest.end());
+    // A contact sheet shows every effect: the view's choice of one gives way.
+    for (const std::string& word : given)
+        if (word == "--contact-sheet" || word.rfind("--contact-sheet=", 0) == 0) {
+            given.insert(given.end(), {"--shader", "--compare", "--divider"});
+            break;
+        }
+    for (size_t i = 1; i < rest.size(); i++) {
+        std::string word = rest[i];
+        bool joined = word.rfind(name + "=", 0) == 0;
+        if (word != name && !joined)
+            continue;
+        if (!joined && i + 1 == rest.size())
+            return name + ": needs a value";
+        std::string file = joined ? word.substr(name.size() + 1) : rest[i + 1];
+        std::string view;
+        std::string error = readPictureView(file, view);
+        if (error.empty())
+            error = viewOptions(view, given, taken);
+        if (!error.empty())
+            return name + " " + quoted(file, std::string::npos) + ": " + error;
+        rest.erase(rest.begin() + i, rest.begin() + i + (joined ? 1 : 2));
+        std::vector<char*> options;
+        for (std::string& option : taken)
+            options.push_back(&option[0]);
+        rest.insert(rest.begin() + i, options.begin(), options.end());
+        return "";
+    }
+    return "";
+}
+
 const char* const description =
     "An interactive workbench for height-map and normal-map GLSL effects, with a particle rain.";
 
@@ -426,6 +506,11 @@ int parseCommandLine(int argc, char** argv, Options& o, const std::string& helpF
     std::vector<char*> rest;
     if (const char* incomplete = takeWindowOptions(argc, argv, o, rest)) {
         reportUsageError(std::string(incomplete) + ": needs a value");
+        return usageError;
+    }
+    std::vector<std::string> viewWords;
+    if (std::string error = takeViewOf(rest, viewWords); !error.empty()) {
+        reportUsageError(error);
         return usageError;
     }
     Later later;

@@ -6,6 +6,7 @@
 #include "effects/EffectOption.h"
 #include "materials/Material.h"
 #include "options/Commands.h"
+#include "record/Recording.h"
 
 #include <array>
 #include <optional>
@@ -20,6 +21,7 @@ enum class Mode {
     contactSheet, // --contact-sheet
     benchmark,    // --benchmark
     accuracy,     // --accuracy
+    record,       // --record
     script,       // -e commands that end in quit
     newEffect,    // --new-effect: write a new effect's files, exit without a window
 };
@@ -52,6 +54,7 @@ struct Options {
     double benchmark = 0.0;                // seconds per drawing method
     std::string json;                      // absolute; empty: no JSON
     std::string accuracy;                  // absolute: the JSON of each effect's error
+    Recording recording;                   // --record FILE (absolute), --frames, --fps, --turntable
     bool watch = false;                    // apply saved shaders and images while running
     std::vector<MaterialOption> materials; // texture sets 3 and up, each as given and read
     std::vector<EffectOption> effects;     // effects 9 and up, each as given and found

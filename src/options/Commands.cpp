@@ -2,6 +2,7 @@
 
 #include "effects/Effects.h"
 #include "materials/Material.h"
+#include "record/Recording.h"
 #include "text/NumberText.h"
 #include "text/Readers.h"
 #include "workbench/Verbs.h"
@@ -30,6 +31,7 @@ enum class Takes {
     axis,      // x, y or z
     uniform,   // NAME [VALUE[,VALUE...]]
     file,      // the rest of the line
+    recording, // FILE FRAMES: the rest of the line but its last word, then 1 to highest
     pairOrOff, // A,B of the effects, or off
 };
 
@@ -58,6 +60,7 @@ const VerbInfo verbs[] = {
     {"uniform", Verb::uniform, Takes::uniform, "uniform NAME [VALUE[,VALUE...]]", 0, 0},
     {"uniforms", Verb::uniforms, Takes::nothing, "uniforms", 0, 0},
     {"screenshot", Verb::screenshot, Takes::file, "screenshot FILE", 0, 0},
+    {"record", Verb::record, Takes::recording, "record FILE FRAMES", 1, mostFrames},
     {"overlay", Verb::overlay, Takes::onOff, "overlay on|off", 0, 0},
     {"panel", Verb::panel, Takes::onOff, "panel on|off", 0, 0},
     {"compare", Verb::compare, Takes::pairOrOff, "compare A,B|A,reference|off", 0, 0},
@@ -96,6 +99,9 @@ std::vector<std::string> doings(const CommandLimits& limits) {
         "sets a uniform of the selected program by name; without a value clears the setting",
         "prints the selected program's active uniforms, one line",
         "writes the next frame to FILE, as --screenshot writes it",
+        "records FRAMES frames from this view to FILE, as --record does at " +
+            numberText((float)defaultFramesPerSecond) + " frames a second; 1 to " +
+            std::to_string(mostFrames),
         "the text overlay",
         "the panel: every setting and the selected program's uniforms as controls, its errors, "
         "the frame times",
@@ -198,6 +204,20 @@ std::string readUniformName(const std::string& text, std::string& name) {
     return "";
 }
 
+// FILE FRAMES: the file may hold spaces, the count is the last word.
+std::string readRecording(const VerbInfo& info, const std::string& rest, Command& command) {
+    size_t space = rest.find_last_of(" \t");
+    if (space == std::string::npos)
+        return std::string("expects '") + info.usage + "'";
+    std::string error =
+        readWhole(rest.substr(space + 1), (int)info.lowest, (int)info.highest, command.number);
+    std::string file = rest.substr(0, rest.find_last_not_of(" \t", space) + 1);
+    if (error.empty())
+        error = readOutputFile(file, filesFolder, command.text);
+    RecordForm form;
+    return error.empty() ? readRecordForm(command.text, form) : error;
+}
+
 std::string readEffects(const std::string& value, int effects, Command& command) {
     if (value == "off")
         return "";
@@ -218,6 +238,8 @@ std::string readArguments(const VerbInfo& info, const std::vector<std::string>& 
     std::string expects = std::string("expects '") + info.usage + "'";
     if (info.takes == Takes::file)
         return rest.empty() ? expects : readOutputFile(rest, filesFolder, command.text);
+    if (info.takes == Takes::recording)
+        return readRecording(info, rest, command);
     if (info.takes == Takes::uniform) {
         if (given < 1 || given > 2)
             return expects;

@@ -26,6 +26,7 @@ enum class Verb {
     uniform,
     uniforms,
     screenshot,
+    record,
     overlay,
     panel,
     compare,
@@ -40,14 +41,14 @@ enum class Verb {
 
 struct Command {
     Verb verb = Verb::help;
-    int number = 0;         // shader, set (0: the next), method, frames, accuracy (0: the selected)
+    int number = 0;         // shader, set (0: next), method, frames, record, accuracy (0: selected)
     bool on = false;        // orbit, animate, overlay, panel, compare
     bool reference = false; // compare A,reference
     char axis = 'z';        // view
     double seconds = 0.0;   // wait
     float values[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // light, rotate; fov, depth, bias, divider;
                                                 // compare's A and B
-    std::string text; // the uniform's name; the screenshot's file; help's word
+    std::string text; // the uniform's name; the screenshot's and record's file; help's word
     UniformValues uniform;
 };
 

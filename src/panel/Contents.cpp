@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -103,8 +104,7 @@ void effectChoice(const char* label, int current, const std::function<void(int)>
 std::string setLabel(int set) {
     if (set >= numberOfSets)
         return setName(set);
-    std::string file = textureFiles[set][0];
-    return setName(set) + " " + file.substr(file.rfind('/') + 1);
+    return setName(set) + " " + std::filesystem::path(textureFiles[set][0]).filename().string();
 }
 
 void setChoice() {

@@ -15,4 +15,6 @@ struct Shell {
     void (*tick)(); // one timer tick's work
     ParticleSystem* rain;
     double tickLength; // milliseconds of rain per tick
+    // One frame as the first frame draws it: the meter has measured nothing.
+    void (*drawStillFrame)();
 };

@@ -201,6 +201,12 @@ const float* rotationMatrix() {
     return view.trackball->tbGetTransform();
 }
 
+void setRotationMatrix(const float matrix[16]) {
+    GLfloat transform[4][4];
+    std::copy(matrix, matrix + 16, &transform[0][0]);
+    view.trackball->tbSetTransform(transform);
+}
+
 void setDepth(float value) {
     textures_param[selectedTex][0] = value;
     updateSelectedShader();

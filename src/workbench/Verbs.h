@@ -78,6 +78,8 @@ void snapView(char axis);
 // The matrix a drag of DEG degrees about the axis X, Y, Z leaves, held still.
 void setRotation(const float rotation[4]);
 const float* rotationMatrix(); // column-major 4 by 4
+// The rotation itself, held still; column-major.
+void setRotationMatrix(const float matrix[16]);
 
 // The selected set's heightScale and perspectiveBias, written into the
 // selected program.

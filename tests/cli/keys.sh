@@ -44,11 +44,13 @@ echo "$steps" | while IFS='|' read -r key options; do
     shoot_ok "$pics/$n.png" $base $options
 done
 shoot_ok "$pics/start.png" $base --method 2
-# The ticks brought a rain, and freezing it after them changed nothing of it.
+# The ticks brought a rain, and freezing it after them changed nothing of it
+# (but the view the picture's text names).
 shoot_ok "$pics/empty.png" --frozen --method 2
 shoot_ok "$pics/falling.png" --ticks 60 --method 2
 rw_holds "$(scene_diff "$pics/start.png" "$pics/empty.png") > 1000" || rw_fail "--ticks 60 brought no rain"
-cmp -s "$pics/start.png" "$pics/falling.png" || rw_fail "--frozen changed the rain of the ticks before it"
+[ "$(rw_diff "$pics/start.png" "$pics/falling.png")" = 0 ] ||
+    rw_fail "--frozen changed the rain of the ticks before it"
 
 echo "keys: the window"
 rw_open . --size $size $base --method 2

@@ -43,9 +43,11 @@ echo "$cases" | while IFS='|' read -r name break status_expected text; do
     else
         [ ! -s "$RW_OUT/out" ] && [ ! -s "$RW_OUT/err" ] ||
             rw_fail "$name: printed $(cat "$RW_OUT/out" "$RW_OUT/err")"
-        # Read through --data, the picture is the one taken in the repository.
+        # Read through --data, the picture is the one taken in the repository
+        # (its text names the folder).
         shoot_ok "$RW_OUT/here.png" --method 3
-        cmp -s "$RW_OUT/here.png" "$elsewhere/shot.png" || rw_fail "--data drew another picture"
+        [ "$(rw_diff "$RW_OUT/here.png" "$elsewhere/shot.png")" = 0 ] ||
+            rw_fail "--data drew another picture"
     fi
     rm "$elsewhere/shot.png"
 done

@@ -30,7 +30,7 @@ shoot_state "$pics/state.png" "$line" --ticks 50
 
 echo "exec: help gives every command a line, help WORD the command's own"
 words="help shader set method light orbit animate rotate view fov reload depth bias uniform
-    uniforms screenshot overlay panel compare divider state wait frames cancel accuracy quit"
+    uniforms screenshot record overlay panel compare divider state wait frames cancel accuracy quit"
 "$RW_BIN" -e help --size $size --screenshot "$pics/help.png" >"$RW_OUT/help.out" ||
     rw_fail "help ended with $?"
 [ "$(wc -l <"$RW_OUT/help.out")" = "$(echo $words | wc -w)" ] ||

@@ -29,6 +29,15 @@ divider 0.25|divider 0.25
 compare off|compare off
 CASES
 
+echo "typed: a flood of cheap commands holds up no frame"
+yes state >&3 &
+flood=$!
+for pass in 1 2 3; do
+    rw_drawn 30 || rw_fail "no frame was drawn while the commands came"
+done
+kill $flood
+wait $flood || true
+
 echo "typed: cancel ends a wait at once, and the commands after it run"
 send "wait 3600" "shader 4"
 sleep 0.5

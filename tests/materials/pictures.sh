@@ -31,7 +31,9 @@ convert "$m/gl.png" -channel G -negate +channel "$m/dx.png"
 for shader in 3 7; do
     shot gl$shader $shader "colour=images/2-heightmap.png,normal=$m/gl.png"
     shot dx$shader $shader "colour=images/2-heightmap.png,normal-dx=$m/dx.png"
-    cmp -s "$RW_OUT/gl$shader.png" "$RW_OUT/dx$shader.png" || rw_fail "shader $shader: not the same picture"
+    # The same pixels; the pictures' texts name their own maps.
+    [ "$(rw_diff "$RW_OUT/gl$shader.png" "$RW_OUT/dx$shader.png")" = 0 ] ||
+        rw_fail "shader $shader: not the same picture"
     shot raw$shader $shader "colour=images/2-heightmap.png,normal=$m/dx.png"
     [ "$(scene_diff "$RW_OUT/gl$shader.png" "$RW_OUT/raw$shader.png")" -gt 500 ] ||
         rw_fail "shader $shader: the unconverted map draws the same; the test shows nothing"
