@@ -406,9 +406,11 @@ std::string runCommand(const Command& command) {
     }
     case Verb::screenshot:
     case Verb::record:
+    case Verb::cancel:
+        // A hold is ended as the line is read; run in its turn, there is none.
+        return "cancel: no wait or frames holds the commands back";
     case Verb::wait:
     case Verb::frames:
-    case Verb::cancel:
     case Verb::quit:
         break; // the runners'
     }

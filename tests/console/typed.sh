@@ -37,6 +37,8 @@ for pass in 1 2 3; do
 done
 kill $flood
 wait $flood || true
+# What the flood left in the pipe is taken before the next line's reply.
+reply "help quit" "quit:" >/dev/null
 
 echo "typed: cancel ends a wait at once, and the commands after it run"
 send "wait 3600" "shader 4"
