@@ -2,9 +2,9 @@
 // of standard input that finds nothing. Frames take milliseconds; this takes
 // about a microsecond. Standard input is an empty pipe whose writing end
 // stays open, as a console that nobody types into.
-#include "scripted/Shell.h"
 #include "console/Console.h"
 #include "options/CommandLine.h"
+#include "scripted/Shell.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

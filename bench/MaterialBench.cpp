@@ -5,8 +5,8 @@
 // memory; resampling a map to twice its size. Run under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/rainwright_material_bench
 // It writes its two files in the temporary folder and removes them at the end.
-#include "materials/Material.h"
 #include "materials/MapResample.h"
+#include "materials/Material.h"
 #include "materials/MaterialImage.h"
 #include "materials/NormalMap.h"
 
@@ -30,7 +30,7 @@ namespace {
 
 const int side = 4096;
 const double depth = 0.05;
-double firstLoadMs = 0.0;    // the program's case: the first material of a fresh GL
+double firstLoadMs = 0.0;      // the program's case: the first material of a fresh GL
 double firstLoadPeakMiB = 0.0; // the resident memory it added at its peak
 
 std::string folder() {
