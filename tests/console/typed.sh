@@ -37,7 +37,9 @@ for pass in 1 2 3; do
 done
 kill $flood
 wait $flood || true
-# What the flood left in the pipe is taken before the next line's reply.
+# What the flood left in the pipe is taken before the next line's reply; a
+# line end first, for the line the killed writer left unfinished.
+send ""
 reply "help quit" "quit:" >/dev/null
 
 echo "typed: cancel ends a wait at once, and the commands after it run"
