@@ -5,6 +5,7 @@
 #include "effects/Effects.h"
 #include "materials/Material.h"
 #include "platform/FileReplacement.h"
+#include "platform/GLSupport.h"
 #include "shaderdev.h"
 #include "text/JsonText.h"
 #include "workbench/Verbs.h"
@@ -36,11 +37,6 @@ struct SetResult {
     double referenceMs[references][fixedViewCount] = {};
     std::vector<EffectResult> effects;
 };
-
-std::string glText(GLenum name) {
-    const GLubyte* text = glGetString(name);
-    return text ? (const char*)text : "unknown";
-}
 
 // A set's name: its number, and its height map or its material.
 std::string setTitle(int set) {

@@ -311,8 +311,8 @@ void defineOptions(CLI::App& app, Options& o, Later& later, bool& checking) {
               [](const std::string&) { return "one picture's view at a time"; });
     CLI::Option* watch =
         app.add_flag("--watch", o.watch,
-                     "apply each save under shaders/ and images/ while running, errors by file "
-                     "and line");
+                     "apply each save of the files it reads (shaders/, images/, materials, "
+                     "effects of your own) while running, errors by file and line");
     CLI::Option* checkFlag = app.add_flag(
         "--check", checking,
         "load the images and build the programs, print what is wrong, exit 0 or 1 without "

@@ -98,3 +98,8 @@ void reportGLSupport(GLenum glewStatus) {
                 glewStatus == GLEW_OK ? "" : " without GLEW", missing, c.without);
     }
 }
+
+std::string glText(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? (const char*)text : "unknown";
+}

@@ -4,6 +4,7 @@
 #include "effects/Effects.h"
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
+#include "platform/GLSupport.h"
 #include "scripted/EffectCost.h"
 #include "scripted/Shell.h"
 #include "scripted/Statistics.h"
@@ -64,11 +65,6 @@ static double measureUpdate(const Shell& shell) {
         updateMs.push_back(millisecondsSince(start));
     }
     return median(updateMs);
-}
-
-static std::string glText(GLenum name) {
-    const GLubyte* text = glGetString(name);
-    return text ? (const char*)text : "unknown";
 }
 
 // The threads a software renderer draws with, which decide what each effect
