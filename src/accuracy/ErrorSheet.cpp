@@ -2,6 +2,7 @@
 
 #include "png/PNGWriter.h"
 #include "text/BitmapFont.h"
+#include "text/SheetPicture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const int channels = 3;
+const int channels = SheetPicture::channels;
 const int gap = 4;                 // pixels around and between the cells
 const int cellWidthPerPixel = 200; // a font pixel grows by one every so many
 const int largestPixel = 4;
@@ -18,8 +19,6 @@ const int lineSpacing = 3; // font pixels between lines
 const int barHeight = 4;   // font pixels, the scale's bar
 const int scaleTicks = 4;  // labelled steps of the scale
 const int largestSide = 16384;
-const unsigned char background[channels] = {40, 40, 40};
-const unsigned char ink[channels] = {255, 255, 255};
 
 // The scale's colours at its stops, from no error to heatTop and more, each
 // brighter than the one before: dark blues and purples for the small errors
@@ -31,69 +30,6 @@ struct Stop {
 const Stop stops[] = {
     {0, {0, 0, 0}},      {4, {30, 20, 110}},   {16, {140, 30, 140}},
     {32, {230, 60, 50}}, {48, {250, 180, 30}}, {heatTop, {255, 255, 255}},
-};
-
-// How characters fit a line of room font pixels.
-int charactersIn(int room) {
-    return std::max(1, (room + glyphAdvance - glyphWidth) / glyphAdvance);
-}
-
-// Words as they fit lines of length characters; a longer word is cut.
-std::vector<std::string> wrap(const std::string& text, size_t length) {
-    std::vector<std::string> lines;
-    std::string line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        std::string word = text.substr(start, end == std::string::npos ? end : end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > length) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word.substr(0, length);
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-class Canvas {
-  public:
-    Canvas(int width, int height)
-        : width_(width), height_(height), pixels_((size_t)width * height * channels) {
-        for (size_t i = 0; i < pixels_.size(); i++)
-            pixels_[i] = background[i % channels];
-    }
-
-    int width() const { return width_; }
-    int height() const { return height_; }
-    unsigned char* at(int x, int y) { return &pixels_[((size_t)y * width_ + x) * channels]; }
-
-    void fill(int x, int y, int w, int h, const unsigned char rgb[channels]) {
-        for (int dy = 0; dy < h; dy++)
-            for (int dx = 0; dx < w; dx++)
-                std::memcpy(at(x + dx, y + dy), rgb, channels);
-    }
-
-    // Text with its top left corner at (x, y), each font pixel pixel wide.
-    void text(int x, int y, int pixel, const std::string& line) {
-        for (char c : line) {
-            for (int gy = 0; gy < glyphHeight; gy++)
-                for (int gx = 0; gx < glyphWidth; gx++)
-                    if (glyphPixel(c, gx, gy) && x + (gx + 1) * pixel <= width_)
-                        fill(x + gx * pixel, y + gy * pixel, pixel, pixel, ink);
-            x += glyphAdvance * pixel;
-        }
-    }
-
-    bool write(const std::string& fileName) const {
-        return writePNG(fileName, width_, height_, channels, pixels_.data());
-    }
-
-  private:
-    int width_, height_;
-    std::vector<unsigned char> pixels_;
 };
 
 struct Layout {
@@ -119,7 +55,7 @@ int textHeight(const Layout& layout, size_t lines) {
 std::vector<std::string> labelOf(const HeatCell& cell, const Layout& layout) {
     std::vector<std::string> lines;
     for (const std::string& line : cell.lines)
-        for (const std::string& part : wrap(line, (size_t)layout.lineLength))
+        for (const std::string& part : wrapWords(line, (size_t)layout.lineLength))
             lines.push_back(part);
     return lines;
 }
@@ -141,7 +77,7 @@ Layout layOut(int columns, int width, int height, const std::string& title,
         lines = std::max(lines, labelOf(cell, layout).size());
     layout.labelHeight = textHeight(layout, lines);
     int titleLength = charactersIn(layout.width / layout.pixel - 2 * margin);
-    layout.titleHeight = textHeight(layout, wrap(title, (size_t)titleLength).size());
+    layout.titleHeight = textHeight(layout, wrapWords(title, (size_t)titleLength).size());
     // The bar, and its numbers under it.
     layout.scaleHeight = (barHeight + 2 * margin) * layout.pixel + textHeight(layout, 1);
     layout.height = layout.titleHeight + layout.rows * (layout.cellHeight + layout.labelHeight) +
@@ -149,16 +85,17 @@ Layout layOut(int columns, int width, int height, const std::string& title,
     return layout;
 }
 
-void placeText(Canvas& sheet, const Layout& layout, int x, int y,
+void placeText(SheetPicture& sheet, const Layout& layout, int x, int y,
                const std::vector<std::string>& lines) {
     for (size_t n = 0; n < lines.size(); n++)
         sheet.text(x + margin * layout.pixel,
-                   y + margin * layout.pixel + (int)n * layout.lineHeight, layout.pixel, lines[n]);
+                   y + margin * layout.pixel + (int)n * layout.lineHeight, layout.pixel, lines[n],
+                   sheet.width());
 }
 
 // Each sheet pixel shows the largest error of the block of the picture it
 // stands for, so that no wrong pixel is lost by the shrinking.
-void placeCell(Canvas& sheet, const Layout& layout, int k, int width, int height,
+void placeCell(SheetPicture& sheet, const Layout& layout, int k, int width, int height,
                const HeatCell& cell) {
     for (int y = 0; y < layout.cellHeight; y++)
         for (int x = 0; x < layout.cellWidth; x++) {
@@ -178,7 +115,7 @@ void placeCell(Canvas& sheet, const Layout& layout, int k, int width, int height
 }
 
 // The bar from no error to heatTop, its levels under it.
-void placeScale(Canvas& sheet, const Layout& layout) {
+void placeScale(SheetPicture& sheet, const Layout& layout) {
     const int pixel = layout.pixel;
     const int x = gap + margin * pixel;
     const int y = sheet.height() - layout.scaleHeight + margin * pixel;
@@ -195,7 +132,7 @@ void placeScale(Canvas& sheet, const Layout& layout) {
         int at = x + (length - 1) * t / scaleTicks;
         int width = (int)label.size() * glyphAdvance * pixel;
         int left = t == 0 ? at : t == scaleTicks ? at + 1 - width : at - width / 2;
-        sheet.text(std::max(0, left), textY, pixel, label);
+        sheet.text(std::max(0, left), textY, pixel, label, sheet.width());
     }
 }
 
@@ -221,11 +158,11 @@ bool writeErrorSheet(const std::string& fileName, const std::string& title, int 
                      layout.width, layout.height, largestSide);
         return false;
     }
-    Canvas sheet(layout.width, layout.height);
+    SheetPicture sheet(layout.width, layout.height);
     int titleLength = charactersIn(layout.width / layout.pixel - 2 * margin);
-    placeText(sheet, layout, gap, 0, wrap(title, (size_t)titleLength));
+    placeText(sheet, layout, gap, 0, wrapWords(title, (size_t)titleLength));
     for (size_t k = 0; k < cells.size(); k++)
         placeCell(sheet, layout, (int)k, width, height, cells[k]);
     placeScale(sheet, layout);
-    return sheet.write(fileName);
+    return writePNG(fileName, sheet.width(), sheet.height(), channels, sheet.data());
 }
