@@ -5,6 +5,7 @@
 #include "live/Diagnostics.h"
 #include "DriverLogs.h"
 #include "GLTest.h"
+#include "RealCompiler.h"
 #include "live/ResourceCheck.h"
 #include "shaderdev.h"
 
@@ -363,26 +364,6 @@ const Seeded seeded[] = {
      "void main() { gl_FragColor = vec4(1.0); }\n",
      "shaders/shader3.frag:1:20: error: GLSL 9.99 is not supported."},
 };
-
-std::string compileLog(GLenum stage, const char* source) {
-    GLuint object = glCreateShader(stage);
-    glShaderSource(object, 1, &source, nullptr);
-    glCompileShader(object);
-    GLint length = 0;
-    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text(length > 0 ? length : 1, '\0');
-    glGetShaderInfoLog(object, length, nullptr, text.data());
-    glDeleteShader(object);
-    return text.data();
-}
-
-bool hasLineStarting(const std::string& lines, const std::string& start) {
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0)
-            return true;
-    return false;
-}
 
 void PrintTo(const Seeded& s, std::ostream* os) {
     *os << s.name;

@@ -6,6 +6,7 @@
 // before, said once at its line, until a fixed file builds again.
 #include "effects/AddedEffects.h"
 #include "GLTest.h"
+#include "RealCompiler.h"
 #include "effects/Effects.h"
 #include "live/Diagnostics.h"
 #include "live/ResourceCheck.h"
@@ -33,27 +34,6 @@ void write(const std::string& name, const std::string& text) {
     fs::path path = fs::path(folder) / name;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string compileLog(GLenum stage, const std::string& source) {
-    GLuint object = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(object, 1, &text, nullptr);
-    glCompileShader(object);
-    GLint length = 0;
-    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(length > 0 ? length : 1, '\0');
-    glGetShaderInfoLog(object, length, nullptr, log.data());
-    glDeleteShader(object);
-    return log.data();
-}
-
-bool hasLineStarting(const std::string& lines, const std::string& start) {
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0)
-            return true;
-    return false;
 }
 
 // The files of a fragment stage: main.frag includes lib/shade.glsl, which
