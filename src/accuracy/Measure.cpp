@@ -39,21 +39,12 @@ static double drawInView(const std::function<bool()>& draw, bool& drawn) {
 
 // Where the surface left a depth nearer than the far plane, rows top first.
 static bool readCovered(int width, int height, std::vector<char>& covered) {
-    std::vector<float> depth((size_t)width * height);
-    GLint oldAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    GLenum err = glGetError();
-    glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
-    if (err != GL_NO_ERROR) {
-        std::fprintf(stderr, "cannot read the depth back: %s\n", (const char*)gluErrorString(err));
+    std::vector<float> depth;
+    if (!readDepth(width, height, depth))
         return false;
-    }
     covered.assign(depth.size(), 0);
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-            covered[(size_t)y * width + x] = depth[(size_t)(height - 1 - y) * width + x] < 1.0f;
+    for (size_t p = 0; p < depth.size(); p++)
+        covered[p] = depth[p] < 1.0f;
     return true;
 }
 

@@ -82,6 +82,18 @@ vec4 nextAlongT(vec4 c, vec2 cell, float onward) {
                         : vec4(texel(cell), texel(cell + vec2(1.0, 0.0)), c.x, c.y);
 }
 
+// On to the patch the line enters next, its corners c updated: along s where
+// the side along s lies nearer ahead, else along t.
+void stepToNextPatch(vec2 sides, vec2 onward, inout vec2 cell, inout vec4 c) {
+    if (sides.x <= sides.y) {
+        cell.x += onward.x;
+        c = nextAlongS(c, cell, onward.x);
+    } else {
+        cell.y += onward.y;
+        c = nextAlongT(c, cell, onward.y);
+    }
+}
+
 // The height in the patch with corners c along the line that passes its point
 // p (0 to 1 each way) and moves by w a unit of its parameter x:
 // h0 + h1 x + h2 x^2, as (h0, h1, h2).
@@ -143,13 +155,7 @@ float firstHit(vec2 start, vec2 perHeight) {
             return 1.0 - (xIn + sigma * span);
         if (xOut >= 1.0)
             return 0.0;
-        if (sides.x <= sides.y) {
-            cell.x += onward.x;
-            c = nextAlongS(c, cell, onward.x);
-        } else {
-            cell.y += onward.y;
-            c = nextAlongT(c, cell, onward.y);
-        }
+        stepToNextPatch(sides, onward, cell, c);
         xIn = xOut;
     }
     return 0.0;
@@ -197,13 +203,7 @@ float horizon(vec2 st, float r, vec2 u, float enough, float lowest) {
         steepest = max(steepest, rise * heightScale);
         if (steepest >= enough || room <= dOut * max(steepest, lowest))
             break;
-        if (sides.x <= sides.y) {
-            cell.x += onward.x;
-            c = nextAlongS(c, cell, onward.x);
-        } else {
-            cell.y += onward.y;
-            c = nextAlongT(c, cell, onward.y);
-        }
+        stepToNextPatch(sides, onward, cell, c);
         dIn = dOut;
     }
     return steepest;
