@@ -302,7 +302,7 @@ static bool openOffscreenContext(const Options& options) {
 int main(int argc, char** argv) {
     keepDriverLoadersQuiet();
     Options options;
-    int status = parseCommandLine(argc, argv, options, helpFooter());
+    int status = parseCommandLine(argc, argv, options, helpFooter);
     if (status != goOn)
         return status;
     if (options.mode == Mode::newEffect)

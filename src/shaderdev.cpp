@@ -69,10 +69,8 @@ void loadResources() {
         for (int map = 0; map < 2; map++)
             textures[set][map] = registerImage(textureFiles[set][map]);
 
-    textures_param[0][0] = 0.04f;
-    textures_param[0][1] = -0.02f;
-    textures_param[1][0] = 0.1f;
-    textures_param[1][1] = -0.1f;
+    setTextureParameters(0, 0.04f, -0.02f);
+    setTextureParameters(1, 0.1f, -0.1f);
 
     loadShaders();
     initialized = true;

@@ -502,7 +502,7 @@ bool asksScriptedRun(const Options& o) {
     return o.mode != Mode::interactive;
 }
 
-int parseCommandLine(int argc, char** argv, Options& o, const std::string& helpFooter) {
+int parseCommandLine(int argc, char** argv, Options& o, std::string (*helpFooter)()) {
     std::vector<char*> rest;
     if (const char* incomplete = takeWindowOptions(argc, argv, o, rest)) {
         reportUsageError(std::string(incomplete) + ": needs a value");
@@ -515,11 +515,12 @@ int parseCommandLine(int argc, char** argv, Options& o, const std::string& helpF
     }
     Later later;
     CLI::App app(description, programName);
-    app.footer(helpFooter);
     defineOptions(app, o, later, later.check);
     try {
         app.parse((int)rest.size(), rest.data());
     } catch (const CLI::CallForHelp&) {
+        // Made only when it is asked for.
+        app.footer(helpFooter());
         std::cout << app.help();
         return 0;
     } catch (const CLI::CallForVersion& e) {

@@ -80,9 +80,9 @@ const int noDisplay = 3;
 // Parses argv into options, takes the window system's options aside for
 // glutInit, and enters the --data folder (file paths given are made absolute
 // first). Returns goOn, or the exit status: 0 after --help (which prints the
-// options, then helpFooter) or --version, 2 after a usage error, which it
+// options, then what helpFooter makes) or --version, 2 after a usage error, which it
 // reports on standard error. Nothing but the options is read or changed.
-int parseCommandLine(int argc, char** argv, Options& options, const std::string& helpFooter);
+int parseCommandLine(int argc, char** argv, Options& options, std::string (*helpFooter)());
 
 // Every option as --help lists it: its names and value ("-e,--exec COMMAND")
 // and its line of help.

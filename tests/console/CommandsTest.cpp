@@ -195,7 +195,8 @@ std::string optionError(std::vector<std::string> args) {
         argv.push_back(&arg[0]);
     Options options;
     testing::internal::CaptureStderr();
-    int status = parseCommandLine((int)argv.size(), argv.data(), options, "");
+    int status =
+        parseCommandLine((int)argv.size(), argv.data(), options, [] { return std::string(); });
     std::string said = testing::internal::GetCapturedStderr();
     if (status != usageError)
         return "status " + std::to_string(status);
